@@ -1,2 +1,9 @@
-// klordeck: keeps a list of VOC sound files and plays one of them at random.
-int main() { return 0; }
+// klordeck: keeps a list of VOC sound files in KLORDECK.DAT and plays one of
+// them at random; with C it builds the list from the folder's VOC files.
+#include "core/main_routine.h"
+#include "platform/dos.h"
+
+int main(int argc, char** argv) {
+    platform::init_process(argc, argv);
+    return klordeck::run_program();
+}

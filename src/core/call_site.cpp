@@ -1,0 +1,45 @@
+#include "core/call_site.h"
+
+#include <string_view>
+
+namespace klordeck {
+
+namespace {
+
+bool active = false;
+CallSite active_site{0, 0};
+
+// FNV-1a over the file's base name, folded to 16 bits.
+uint16_t module_number(std::string_view path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+    uint32_t hash = 2166136261u;
+    for (char c : path) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return static_cast<uint16_t>((hash >> 16) ^ (hash & 0xFFFFu));
+}
+
+}  // namespace
+
+CallSite call_site_of(const std::source_location& where) {
+    return CallSite{module_number(where.file_name()), static_cast<uint16_t>(where.line())};
+}
+
+ServiceCall::ServiceCall(const std::source_location& where) : outermost_(!active) {
+    if (outermost_) {
+        active = true;
+        active_site = call_site_of(where);
+    }
+}
+
+ServiceCall::~ServiceCall() {
+    if (outermost_) active = false;
+}
+
+bool service_call_active() { return active; }
+CallSite current_service_call_site() { return active_site; }
+void clear_service_calls_for_test() { active = false; }
+
+}  // namespace klordeck

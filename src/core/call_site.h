@@ -1,0 +1,39 @@
+// The call site a run-time error report names: the place in the program
+// where a mode called the service that failed. Each service operation opens a
+// ServiceCall with its caller's source location; only the outermost one
+// counts, so a failure deep inside print_items still names the mode's line.
+//
+// The address is "module:line": the module is a 16-bit number made from the
+// source file's name, the offset the line, so the same call gives the same
+// address in every build.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+
+namespace klordeck {
+
+struct CallSite {
+    uint16_t segment;
+    uint16_t offset;
+};
+
+CallSite call_site_of(const std::source_location& where);
+
+class ServiceCall {
+public:
+    explicit ServiceCall(const std::source_location& where = std::source_location::current());
+    ~ServiceCall();
+    ServiceCall(const ServiceCall&) = delete;
+    ServiceCall& operator=(const ServiceCall&) = delete;
+
+private:
+    bool outermost_;
+};
+
+// The outermost service call under way, if any.
+bool service_call_active();
+CallSite current_service_call_site();
+void clear_service_calls_for_test();
+
+}  // namespace klordeck

@@ -1,0 +1,49 @@
+// Every way the program ends: the error end with its run-time error report,
+// the normal end, the break ending, the start-up failures and the signals.
+// Each ends by unwinding (ProgramEnding) to run_program(), where the ending
+// steps run: every file closed, the console prompt after an error, the
+// terminal put back, and the exit status returned to main().
+#pragma once
+
+#include <source_location>
+
+#include "core/messages.h"
+
+namespace klordeck {
+
+// Thrown by every ending; caught only by run_program(). Not a
+// std::exception, so that nothing else catches it by accident.
+struct ProgramEnding {};
+
+// Steps that the services add to start-up and to the ending steps, so that
+// this part of the program does not depend on them. Unset steps are absent.
+struct AddedSteps {
+    void (*screen_setup)() = nullptr;      // start-up, before memory is taken
+    void (*close_all_files)() = nullptr;   // ending step 1
+    void (*screen_restore)() = nullptr;    // ending step 3
+};
+AddedSteps& added_steps();
+
+// The error end: the report (a line break, the message text, for ordinary
+// errors " in module KLORDECK at address SSSS:OOOO", a line break), then the
+// ending steps.
+[[noreturn]] void raise_error(ErrorNumber error,
+                              const std::source_location& where = std::source_location::current());
+[[noreturn]] void end_program();
+// Line entry's Ctrl-C or Ctrl-Break: "*Break*" right after the typed text.
+[[noreturn]] void break_ending();
+// The floating-point support could not be started.
+[[noreturn]] void r6002_ending();
+// A terminating signal (SIGTERM, SIGHUP, SIGQUIT) came.
+[[noreturn]] void signal_ending(int signal_number);
+
+// Carries out the ending steps once an ending has been thrown, and gives the
+// exit status. Used by run_program(); exposed for tests.
+int carry_out_ending_steps();
+
+// The state the endings keep, for tests and for the services.
+ErrorNumber current_error_number();
+int exit_status();
+void reset_ending_state_for_test();
+
+}  // namespace klordeck

@@ -1,0 +1,52 @@
+#include "core/main_routine.h"
+
+#include <new>
+
+#include "build/build_mode.h"
+#include "core/command_tail.h"
+#include "core/ending.h"
+#include "play/play_mode.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/signals.h"
+
+namespace klordeck {
+
+namespace {
+
+constexpr int kLowestVersion = 2 * 256 + 10;
+
+// False on DOS 1, where the program ends at once without a word.
+bool start_up() {
+    const platform::DosVersion version = platform::dos_version();
+    if (version.major < 2) return false;
+    if (version.major * 256 + version.minor < kLowestVersion) raise_error(kRequiresDos210);
+    platform::install_signal_handlers(signal_ending);
+    platform::console_start();
+    if (added_steps().screen_setup) added_steps().screen_setup();
+    platform::break_checking_off();
+    return true;
+}
+
+}  // namespace
+
+void main_routine() {
+    if (text_equal(upper_case(left_part(read_command_tail(), 1)), "C")) run_build_mode();
+    run_play_mode();
+}
+
+int run_program() {
+    try {
+        if (!start_up()) return 0;
+        main_routine();
+    } catch (const ProgramEnding&) {
+    } catch (const std::bad_alloc&) {
+        try {
+            raise_error(kOutOfStringSpace);
+        } catch (const ProgramEnding&) {
+        }
+    }
+    return carry_out_ending_steps();
+}
+
+}  // namespace klordeck

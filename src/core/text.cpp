@@ -1,0 +1,64 @@
+#include "core/text.h"
+
+#include <cmath>
+#include <new>
+
+#include "core/ending.h"
+#include "core/messages.h"
+
+namespace klordeck {
+
+namespace {
+
+// Forming a result that needs memory the system cannot give is "Out of
+// string space", as it was when the text store ran full.
+template <typename Make>
+Text make_text(Make make) {
+    try {
+        return make();
+    } catch (const std::bad_alloc&) {
+        raise_error(kOutOfStringSpace);
+    }
+}
+
+}  // namespace
+
+int16_t to_count(double number) {
+    const double rounded = std::nearbyint(number);  // default mode: ties to even
+    if (rounded > 32767.0) return 32767;
+    if (rounded < -32768.0) return -32768;
+    return static_cast<int16_t>(rounded);
+}
+
+Text left_part(const Text& s, int n) {
+    if (n < 0) raise_error(kIllegalFunctionCall);
+    return make_text([&] { return s.substr(0, std::size_t(n)); });
+}
+
+Text right_part(const Text& s, int n) {
+    if (n < 0) raise_error(kIllegalFunctionCall);
+    if (std::size_t(n) >= s.size()) return make_text([&] { return s; });
+    return make_text([&] { return s.substr(s.size() - std::size_t(n)); });
+}
+
+Text upper_case(const Text& s) {
+    return make_text([&] {
+        Text result = s;
+        for (char& c : result)
+            if (c >= 'a' && c <= 'z') c = char(c - ('a' - 'A'));
+        return result;
+    });
+}
+
+bool text_equal(const Text& a, const Text& b) { return a == b; }
+
+int text_length(const Text& s) { return int(s.size()); }
+
+Text concat(const Text& a, const Text& b) {
+    if (a.size() + b.size() > std::size_t(kMaxTextLength)) raise_error(kIllegalFunctionCall);
+    return make_text([&] { return a + b; });
+}
+
+Text char_text(unsigned char byte) { return Text(1, char(byte)); }
+
+}  // namespace klordeck

@@ -1,0 +1,34 @@
+// Texts are byte strings in the DOS code page, 0 to 32,767 bytes long, with
+// positions counted from 1. Every operation gives a new text and leaves its
+// arguments alone. The program never reads them as UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace klordeck {
+
+using Text = std::string;
+
+constexpr int kMaxTextLength = 32767;
+
+// Counts and positions held as Numbers become signed 16-bit integers by
+// rounding to nearest, ties to even.
+int16_t to_count(double number);
+
+// The first n bytes of s (all of s when n reaches its length). n < 0 is
+// "Illegal function call".
+Text left_part(const Text& s, int n);
+// The last n bytes of s, with the same rules.
+Text right_part(const Text& s, int n);
+// a to z become A to Z; every other byte, those from 80h up included, stays.
+Text upper_case(const Text& s);
+bool text_equal(const Text& a, const Text& b);
+int text_length(const Text& s);
+// a followed by b; a result past 32,767 bytes is "Illegal function call".
+Text concat(const Text& a, const Text& b);
+
+// A one-byte text (a byte from a file or a key).
+Text char_text(unsigned char byte);
+
+}  // namespace klordeck

@@ -1,0 +1,89 @@
+#include "platform/console.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/signals.h"
+#include "platform/tty.h"
+
+namespace platform {
+
+namespace {
+
+std::string pending_output;
+constexpr std::size_t kOutputBufferBytes = 4096;
+
+void write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(std::size_t(n));
+    }
+}
+
+// Bytes of a key sequence arrive within a few milliseconds of each other.
+constexpr int kRestOfKeyMilliseconds = 30;
+
+}  // namespace
+
+void console_start() { tty_start(); }
+
+bool stdin_redirected() { return !stdin_is_terminal(); }
+bool stdout_redirected() { return !stdout_is_terminal(); }
+
+void break_checking_off() { tty_enter_raw(); }
+void break_checking_restore() {
+    stdout_flush();
+    tty_restore_saved();
+}
+
+void stdout_write(std::string_view bytes) {
+    if (stdout_is_terminal()) {
+        write_all(STDOUT_FILENO, bytes);
+        return;
+    }
+    pending_output.append(bytes);
+    if (pending_output.size() >= kOutputBufferBytes) stdout_flush();
+}
+
+void stdout_flush() {
+    if (pending_output.empty()) return;
+    write_all(STDOUT_FILENO, pending_output);
+    pending_output.clear();
+}
+
+void pause_milliseconds(int milliseconds) {
+    struct timespec rest {milliseconds / 1000, long(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
+}
+
+void discard_typeahead() {
+    tty_queue().clear();
+    while (tty_fill_queue(0)) tty_queue().clear();
+    while (take_break_request()) {
+    }
+}
+
+void wait_for_any_key() {
+    stdout_flush();
+    if (tty_fd() < 0) return;
+    for (;;) {
+        if (take_break_request()) return;
+        if (!tty_queue().empty()) break;
+        tty_fill_queue(-1);
+    }
+    // One key press may be several bytes (an escape sequence): take them all,
+    // so none of them is typed into the shell after the program ends.
+    while (tty_fill_queue(kRestOfKeyMilliseconds)) {
+    }
+    tty_queue().clear();
+}
+
+void detach_terminal_for_test() { tty_detach_for_test(); }
+
+}  // namespace platform

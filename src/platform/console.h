@@ -1,0 +1,40 @@
+// The DOS console services the program's core needs: whether the standard
+// handles are redirected, DOS break checking (the terminal's input mode),
+// character output to standard output, and the keyboard wait of the
+// console prompt.
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+// Looks at the standard handles and opens the terminal. Idempotent.
+void console_start();
+
+// A standard handle is redirected exactly when it is not a terminal.
+bool stdin_redirected();
+bool stdout_redirected();
+
+// "Break checking off": the terminal's raw input mode, in which Ctrl-C,
+// Ctrl-Z and Ctrl-\ arrive as bytes. The mode found at start is the saved
+// break setting, and restoring puts it back exactly.
+void break_checking_off();
+void break_checking_restore();
+
+// Output to standard output, in order. While it is redirected the bytes are
+// buffered; stdout_flush() writes them out (before a command runs, before a
+// wait for input, at the end). A failed write is ignored, as DOS ignores it.
+void stdout_write(std::string_view bytes);
+void stdout_flush();
+
+// The console prompt's pause, its discarding of keys typed ahead and its
+// wait for one key press (any key; a Ctrl-Break counts as one).
+void pause_milliseconds(int milliseconds);
+void discard_typeahead();
+void wait_for_any_key();
+
+// Tests run the program in-process: this makes it behave as with both
+// standard handles redirected and no terminal, whatever ran the tests.
+void detach_terminal_for_test();
+
+}  // namespace platform

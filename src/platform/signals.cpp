@@ -1,0 +1,138 @@
+#include "platform/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/tty.h"
+
+namespace platform {
+
+namespace {
+
+volatile sig_atomic_t pending_termination = 0;
+volatile sig_atomic_t pending_breaks = 0;
+TerminationHook termination_hook = nullptr;
+int wake_pipe[2] = {-1, -1};
+
+void wake_up() {
+    if (wake_pipe[1] >= 0) {
+        const int saved = errno;
+        const char byte = 0;
+        [[maybe_unused]] ssize_t ignored = write(wake_pipe[1], &byte, 1);
+        errno = saved;
+    }
+}
+
+void on_terminate(int signal_number) {
+    pending_termination = signal_number;
+    wake_up();
+}
+
+void on_interrupt(int) {
+    pending_breaks = pending_breaks + 1;
+    wake_up();
+}
+
+// A crash must not leave the user's terminal in raw mode.
+void on_fatal(int signal_number) {
+    restore_terminal_from_signal_handler();
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
+}
+
+void handle(int signal_number, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: blocking calls return with EINTR
+    sigaction(signal_number, &action, nullptr);
+}
+
+void open_wake_pipe() {
+    if (wake_pipe[0] >= 0) return;
+    if (pipe(wake_pipe) != 0) return;
+    for (int fd : wake_pipe) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerOwnsCrashes = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizerOwnsCrashes = true;
+#else
+constexpr bool kSanitizerOwnsCrashes = false;
+#endif
+#else
+constexpr bool kSanitizerOwnsCrashes = false;
+#endif
+
+}  // namespace
+
+void install_signal_handlers(TerminationHook hook) {
+    termination_hook = hook;
+    open_wake_pipe();
+    handle(SIGTERM, on_terminate);
+    handle(SIGHUP, on_terminate);
+    handle(SIGQUIT, on_terminate);
+    handle(SIGINT, on_interrupt);
+    signal(SIGPIPE, SIG_IGN);  // a closed pipe on standard output is a failed write, ignored
+    handle(SIGABRT, on_fatal);
+    if (!kSanitizerOwnsCrashes) {
+        for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) handle(s, on_fatal);
+    }
+}
+
+bool take_break_request() {
+    if (pending_breaks == 0) return false;
+    pending_breaks = pending_breaks - 1;
+    return true;
+}
+
+void check_termination() {
+    const int signal_number = pending_termination;
+    if (signal_number != 0 && termination_hook != nullptr) {
+        pending_termination = 0;
+        termination_hook(signal_number);
+    }
+}
+
+void clear_pending_signals_for_test() {
+    pending_termination = 0;
+    pending_breaks = 0;
+    drain_signal_wake_fd();
+}
+
+void ignore_interactive_signals() {
+    signal(SIGINT, SIG_IGN);
+    signal(SIGQUIT, SIG_IGN);
+}
+
+void restore_interactive_signals() {
+    handle(SIGINT, on_interrupt);
+    handle(SIGQUIT, on_terminate);
+}
+
+void reset_signals_in_child() {
+    for (int s : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+        signal(s, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+int signal_wake_fd() { return wake_pipe[0]; }
+
+void drain_signal_wake_fd() {
+    if (wake_pipe[0] < 0) return;
+    char buffer[64];
+    while (read(wake_pipe[0], buffer, sizeof buffer) > 0) {
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// Signals stand in for the keys and events that DOS delivered by interrupt.
+// With the terminal in raw mode Ctrl-C arrives as a byte, so a SIGINT (from
+// kill, or from a terminal that is not in raw mode) stands for the PC's
+// Ctrl-Break keystroke. SIGTERM, SIGHUP and SIGQUIT end the program through
+// its ending steps. Handlers only note what came; the program acts on it at
+// its next wait or file operation.
+#pragma once
+
+namespace platform {
+
+// Called, outside any signal handler, when a terminating signal has come.
+// The program's hook does not return (it unwinds to the ending steps).
+using TerminationHook = void (*)(int signal_number);
+
+void install_signal_handlers(TerminationHook hook);
+
+// True once for every SIGINT that came since the last call.
+bool take_break_request();
+
+// Runs the termination hook if a terminating signal is pending.
+void check_termination();
+
+// For tests: forget a pending signal and break.
+void clear_pending_signals_for_test();
+
+// Signals that the interpreter's children must get with their default action,
+// and the parent's handlers to put back afterwards.
+void ignore_interactive_signals();    // SIGINT and SIGQUIT ignored while a child runs
+void restore_interactive_signals();
+void reset_signals_in_child();        // every handler back to its default
+
+// The read end of a pipe that every handled signal writes a byte to, so a
+// wait in poll() wakes up at once.
+int signal_wake_fd();
+void drain_signal_wake_fd();
+
+}  // namespace platform

@@ -1,0 +1,140 @@
+#include "platform/tty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/signals.h"
+
+namespace platform {
+
+namespace {
+
+bool started = false;
+int terminal = -1;
+bool stdin_terminal = false;
+bool stdout_terminal = false;
+
+struct termios user_mode {};
+bool have_user_mode = false;
+volatile bool raw_active = false;
+volatile bool display_used = false;
+
+std::deque<unsigned char> queue;
+
+constexpr char kCursorReset[] = "\x1b[0 q\x1b[?25h";
+
+int open_terminal() {
+    const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) return fd;
+    if (stdin_terminal) return STDIN_FILENO;
+    if (stdout_terminal) return STDOUT_FILENO;
+    return -1;
+}
+
+}  // namespace
+
+void tty_start() {
+    if (started) return;
+    started = true;
+    stdin_terminal = isatty(STDIN_FILENO) == 1;
+    stdout_terminal = isatty(STDOUT_FILENO) == 1;
+    terminal = open_terminal();
+    if (terminal >= 0 && tcgetattr(terminal, &user_mode) == 0) have_user_mode = true;
+}
+
+void tty_detach_for_test() {
+    started = true;
+    terminal = -1;
+    stdin_terminal = false;
+    stdout_terminal = false;
+    have_user_mode = false;
+    raw_active = false;
+    display_used = false;
+    queue.clear();
+}
+
+int tty_fd() { return terminal; }
+bool stdin_is_terminal() { return stdin_terminal; }
+bool stdout_is_terminal() { return stdout_terminal; }
+bool tty_raw_active() { return raw_active; }
+
+void tty_enter_raw() {
+    if (!stdin_terminal || !have_user_mode) return;
+    struct termios raw = user_mode;
+    raw.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF | PARMRK | INPCK);
+    raw.c_lflag &= ~tcflag_t(ISIG | ICANON | ECHO | ECHONL | IEXTEN);
+    raw.c_cflag = (raw.c_cflag & ~tcflag_t(CSIZE | PARENB)) | CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    // TCSADRAIN, not TCSAFLUSH: keys typed ahead must not be lost.
+    if (tcsetattr(terminal, TCSADRAIN, &raw) == 0) raw_active = true;
+}
+
+void tty_restore_saved() {
+    if (display_used) tty_write(kCursorReset);
+    if (raw_active) {
+        tcsetattr(terminal, TCSADRAIN, &user_mode);
+        raw_active = false;
+    }
+}
+
+void tty_save_current_as_user_mode() {
+    if (terminal >= 0 && tcgetattr(terminal, &user_mode) == 0) have_user_mode = true;
+}
+
+void restore_terminal_from_signal_handler() {
+    if (terminal < 0) return;
+    if (display_used) {
+        [[maybe_unused]] ssize_t ignored = write(terminal, kCursorReset, sizeof kCursorReset - 1);
+    }
+    if (raw_active) tcsetattr(terminal, TCSADRAIN, &user_mode);
+}
+
+void tty_note_display_used() { display_used = true; }
+
+void tty_write(std::string_view bytes) {
+    if (terminal < 0) return;
+    while (!bytes.empty()) {
+        const ssize_t n = write(terminal, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // a terminal that has gone away: nothing more to show
+        bytes.remove_prefix(std::size_t(n));
+    }
+}
+
+WaitResult wait_readable(int fd, int timeout_ms) {
+    struct pollfd fds[2] = {{fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
+    const nfds_t count = signal_wake_fd() >= 0 ? 2 : 1;
+    const int n = poll(fds, count, timeout_ms);
+    if (n < 0 || (count == 2 && (fds[1].revents & POLLIN))) {
+        drain_signal_wake_fd();
+        check_termination();
+        return WaitResult::signal;
+    }
+    if (n == 0) return WaitResult::timeout;
+    return WaitResult::ready;
+}
+
+std::deque<unsigned char>& tty_queue() { return queue; }
+
+std::string tty_read_raw(int timeout_ms) {
+    std::string bytes;
+    if (terminal < 0) return bytes;
+    if (wait_readable(terminal, timeout_ms) != WaitResult::ready) return bytes;
+    char buffer[256];
+    const ssize_t n = read(terminal, buffer, sizeof buffer);
+    if (n > 0) bytes.assign(buffer, std::size_t(n));
+    return bytes;
+}
+
+bool tty_fill_queue(int timeout_ms) {
+    const std::string bytes = tty_read_raw(timeout_ms);
+    queue.insert(queue.end(), bytes.begin(), bytes.end());
+    return !bytes.empty();
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "core/command_tail.h"
+#include "platform/dos.h"
+
+namespace klordeck {
+namespace {
+
+struct TailCase {
+    const char* typed;  // what follows the program's name
+    const char* tail;
+    bool builds;
+    int sub_mode;
+    int show_description;
+};
+
+class CommandTail : public testing::TestWithParam<TailCase> {};
+
+bool selects_build_mode(const Text& tail) { return text_equal(upper_case(left_part(tail, 1)), "C"); }
+
+TEST_P(CommandTail, GivesTheModeAndItsLetters) {
+    const TailCase& c = GetParam();
+    platform::set_command_tail_for_test(c.typed);
+    const Text tail = read_command_tail();
+    EXPECT_EQ(tail, c.tail);
+    EXPECT_EQ(selects_build_mode(tail), c.builds);
+    if (c.builds) EXPECT_EQ(build_sub_mode(), c.sub_mode);
+    else EXPECT_EQ(show_description_flag(), c.show_description);
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, CommandTail, testing::Values(
+    TailCase{"", "", false, 0, 0},
+    TailCase{" C", "C", true, 0, 0},
+    TailCase{" c", "C", true, 0, 0},
+    TailCase{"    c", "C", true, 0, 0},
+    TailCase{" CE", "CE", true, 1, 0},
+    TailCase{" ce", "CE", true, 1, 0},
+    TailCase{" CD", "CD", true, 2, 0},
+    TailCase{" CB", "CB", true, 3, 0},
+    TailCase{" CX", "CX", true, 0, 0},
+    TailCase{" C E", "C E", true, 0, 0},
+    TailCase{" CDE", "CDE", true, 2, 0},
+    TailCase{" CE   ", "CE   ", true, 1, 0},
+    TailCase{" /C", "/C", false, 0, 0},
+    TailCase{" \tC", "\tC", false, 0, 0},
+    TailCase{" D", "D", false, 0, 1},
+    TailCase{" d", "D", false, 0, 1},
+    TailCase{" DC", "DC", false, 0, 1},
+    TailCase{" XD", "XD", false, 0, 0},
+    TailCase{" d\x82x", "D\x82X", false, 0, 1}));
+
+TEST(CommandTailReading, StopsAtNulAndKeepsAtMost126Bytes) {
+    platform::set_command_tail_for_test(std::string(" ab\0cd", 6));
+    EXPECT_EQ(read_command_tail(), "AB");
+    platform::set_command_tail_for_test(" " + std::string(200, 'x'));
+    EXPECT_EQ(read_command_tail(), std::string(125, 'X'));
+}
+
+TEST(CommandTailReading, JoinsTheArgumentsWithBlanks) {
+    char program[] = "klordeck", first[] = "c", second[] = "e f";
+    char* argv[] = {program, first, second, nullptr};
+    platform::init_process(3, argv);
+    platform::reset_command_tail_for_test();
+    EXPECT_EQ(platform::raw_command_tail(), " c e f\r");
+    EXPECT_EQ(read_command_tail(), "C E F");
+}
+
+}  // namespace
+}  // namespace klordeck

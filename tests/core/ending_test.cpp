@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <vector>
+
+#include "core/call_site.h"
+#include "core/ending.h"
+#include "core/main_routine.h"
+#include "platform/dos.h"
+#include "support/ending_capture.h"
+
+namespace klordeck {
+namespace {
+
+using testing_support::run_to_ending;
+
+TEST(ErrorReport, IsOneLineBetweenTwoLineBreaks) {
+    const auto ended = run_to_ending([] { raise_error(kFileNotFound); });
+    EXPECT_TRUE(std::regex_match(
+        ended.output, std::regex("\r\nFile not found in module KLORDECK at address [0-9A-F]{4}:[0-9A-F]{4}\r\n")))
+        << ended.output;
+    EXPECT_EQ(ended.status, 53);
+}
+
+TEST(ErrorReport, NamesTheOutermostServiceCallTheSameWayEveryTime) {
+    auto report_from_here = [] {
+        return run_to_ending([] {
+                   ServiceCall outer;  // the mode's call
+                   ServiceCall inner;  // a service calling another
+                   raise_error(kDiskFull);
+               })
+            .output;
+    };
+    const std::string first = report_from_here();
+    EXPECT_EQ(first, report_from_here());
+    const CallSite here = call_site_of(std::source_location::current());
+    char address[10];
+    std::snprintf(address, sizeof address, "%04X:", unsigned(here.segment));
+    EXPECT_NE(first.find(std::string("at address ") + address), std::string::npos) << first;
+}
+
+TEST(ErrorReport, UnknownNumbersAreUnprintableAndStartupErrorsHaveNoLocation) {
+    EXPECT_EQ(message_text(0x10AA), "Unprintable error");
+    auto ended = run_to_ending([] { raise_error(200); });
+    EXPECT_EQ(ended.output.substr(0, 19), "\r\nUnprintable error");
+    EXPECT_EQ(ended.status, 200);
+
+    ended = run_to_ending([] { raise_error(kDosMemoryArenaError); });
+    EXPECT_EQ(ended.output, "\r\nDOS memory-arena error\r\n");
+    EXPECT_EQ(ended.status, 255);
+}
+
+TEST(Endings, GiveTheirTextsAndExitStatuses) {
+    EXPECT_EQ(run_to_ending([] { end_program(); }).output, "");
+    EXPECT_EQ(run_to_ending([] { end_program(); }).status, 0);
+
+    auto ended = run_to_ending([] { break_ending(); });
+    EXPECT_EQ(ended.output, "*Break*");
+    EXPECT_EQ(ended.status, 130);
+
+    ended = run_to_ending([] { r6002_ending(); });
+    EXPECT_EQ(ended.output, "\r\nrun-time error R6002\r\n- floating point not loaded\r\n");
+    EXPECT_EQ(ended.status, 255);
+
+    ended = run_to_ending([] { signal_ending(15); });
+    EXPECT_EQ(ended.output, "");
+    EXPECT_EQ(ended.status, 143);
+}
+
+// The file service's added step, failing once while it writes a file out.
+std::vector<std::string> closing_log;
+int failures_left = 0;
+void close_files_failing_once() {
+    closing_log.push_back("close");
+    if (failures_left-- > 0) raise_error(kDiskFull);
+}
+
+TEST(Endings, AFailureWhileFilesAreClosedIsReportedAndTheClosingStartsAgain) {
+    added_steps().close_all_files = close_files_failing_once;
+    closing_log.clear();
+    failures_left = 1;
+    const auto ended = run_to_ending([] { end_program(); });
+    added_steps().close_all_files = nullptr;
+    EXPECT_EQ(closing_log.size(), 2u);
+    EXPECT_EQ(ended.output.find("\r\nDisk full in module KLORDECK"), 0u) << ended.output;
+    EXPECT_EQ(ended.status, 61);
+}
+
+struct VersionCase {
+    platform::DosVersion version;
+    std::string output;
+    int status;
+};
+
+TEST(StartUp, RefusesDosOlderThan210) {
+    const VersionCase cases[] = {
+        {{1, 10}, "", 0},
+        {{2, 0}, "\r\nRequires DOS 2.10 or later\r\n", 255},
+        {{2, 10}, "", 0},
+        {{2, 11}, "", 0},
+    };
+    platform::set_command_tail_for_test(" XD");  // play mode
+    for (const VersionCase& c : cases) {
+        platform::set_dos_version_for_test(c.version);
+        reset_ending_state_for_test();
+        testing::internal::CaptureStdout();
+        const int status = run_program();
+        const std::string output = testing::internal::GetCapturedStdout();
+        // Versions that pass go on to play mode, which needs its data file.
+        if (c.version.major * 256 + c.version.minor >= 2 * 256 + 10) {
+            EXPECT_NE(output.find("Requires"), 0u);
+        } else {
+            EXPECT_EQ(output, c.output) << c.version.major << "." << c.version.minor;
+            EXPECT_EQ(status, c.status);
+        }
+    }
+    platform::reset_dos_version_for_test();
+}
+
+}  // namespace
+}  // namespace klordeck
