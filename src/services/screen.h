@@ -1,0 +1,48 @@
+// Print statements and the screen. Every text the program shows or writes
+// into a file goes through print_items. The screen is a model of the PC's
+// text display (width W, rows R, a text window of rows 1 to R-1, a cursor
+// with its pending wrap) drawn on the user's terminal; while standard output
+// is redirected, print statements aimed at the screen go there instead.
+#pragma once
+
+#include <initializer_list>
+#include <source_location>
+
+#include "core/text.h"
+
+namespace klordeck {
+
+constexpr int kScreen = 0;  // the print target that is not a file number
+
+// One print statement: the items in turn, each after the fit rule, then a
+// line break if asked. target is kScreen or a file number.
+void print_items(int target, std::initializer_list<Text> items, bool line_break,
+                 const std::source_location& where = std::source_location::current());
+
+// Added to start-up and to the ending steps.
+void screen_setup();
+void screen_restore();
+
+// Around a command run: the cursor in its start-up shape at its place, and
+// afterwards its position read again from the terminal.
+void screen_before_command();
+void screen_after_command();
+
+// The primitives line entry echoes through. They draw on the display (the
+// terminal) even when standard output is redirected.
+// A byte as its glyph at the cursor (control bytes are not acted on); after
+// the last column the cursor is in the pending wrap.
+void screen_put_glyph(unsigned char byte);
+// One place left; from column 1 to the last column of the row above.
+void screen_cursor_back();
+// Column 1 of the next row, scrolling the text window at its last row.
+void screen_new_line();
+bool screen_in_pending_wrap();
+
+enum class CursorShape { hidden, overwrite, insert };
+void screen_show_cursor(CursorShape shape);
+
+// Sends what has been drawn to the terminal in one write.
+void screen_flush();
+
+}  // namespace klordeck
