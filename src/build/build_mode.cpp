@@ -1,9 +1,114 @@
 #include "build/build_mode.h"
 
+#include "build/keyboard.h"
+#include "build/middle_part.h"
+#include "core/command_tail.h"
 #include "core/ending.h"
+#include "services/command.h"
+#include "services/screen.h"
+#include "services/text_file.h"
 
 namespace klordeck {
 
-void run_build_mode() { end_program(); }
+namespace {
+
+// Sub-modes, from the second letter of the command tail.
+constexpr int kWriteEveryName = 0;       // any other letter
+constexpr int kAskInclude = 1;           // E
+constexpr int kAskDescription = 2;       // D
+constexpr int kAskIncludeAndDescription = 3;  // B
+
+constexpr int kListingFile = 1;
+constexpr int kDataFile = 2;
+
+const Text kListingCommand = "DIR *.VOC > TEMP.DAT";
+const Text kIncludePrompt = "Include in Data File (Y/N): ";
+const Text kDescriptionPrompt = "Description for .Voc file: ";
+
+// Build mode's values live for the whole run, as they always have.
+int sub_mode = 0;
+Text listing_line;
+int name_length = 0;
+Text key_text;
+int include_flag = 0;
+Text description_text;
+
+// Columns 1 to 8 of a listing line: the base name padded with blanks.
+Text padded_name() { return left_part(listing_line, 8); }
+
+// The base name and the blank after it: up to the first blank among
+// columns 2 to 8, or 9 columns when there is none.
+void scan_name_length() {
+    name_length = 9;
+    for (int i = 2; i <= 8; ++i) {
+        if (text_equal(right_part(left_part(listing_line, i), 1), " ")) {
+            name_length = i;
+            return;
+        }
+    }
+}
+
+Text name_part() { return left_part(listing_line, name_length); }
+
+// Polls until Y or N comes, either case; every other key, Ctrl-C and
+// extended keys included, is passed over without a word.
+Text yes_or_no() {
+    for (;;) {
+        key_text = key_poll();
+        if (text_equal(key_text, "")) continue;
+        const Text answer = upper_case(key_text);
+        if (text_equal(answer, "Y") || text_equal(answer, "N")) return answer;
+    }
+}
+
+void ask_include_padded_name() {
+    print_items(kScreen, {kIncludePrompt, padded_name()}, true);
+    if (text_equal(yes_or_no(), "Y")) print_items(kDataFile, {padded_name()}, true);
+}
+
+void ask_include_name_part() {
+    print_items(kScreen, {kIncludePrompt, name_part()}, true);
+    include_flag = text_equal(yes_or_no(), "Y") ? 1 : 0;
+}
+
+void describe_entry() {
+    scan_name_length();
+    if (sub_mode == kAskIncludeAndDescription) {
+        ask_include_name_part();
+        if (include_flag == 0) return;
+    }
+    print_items(kDataFile, {name_part()}, false);
+    print_items(kScreen, {kDescriptionPrompt, name_part()}, true);
+    description_text = line_entry();
+    print_items(kDataFile, {" ", description_text}, true);
+}
+
+void handle_entry() {
+    switch (sub_mode) {
+        case kWriteEveryName: print_items(kDataFile, {padded_name()}, true); break;
+        case kAskInclude: ask_include_padded_name(); break;
+        default: describe_entry(); break;
+    }
+}
+
+// A line of the listing describes a VOC file when columns 10 to 12 hold
+// exactly "VOC".
+bool is_voc_line() { return text_equal(middle_part(listing_line, 10, 3), "VOC"); }
+
+}  // namespace
+
+void run_build_mode() {
+    sub_mode = build_sub_mode();
+    run_command(kListingCommand);
+    open_file("TEMP.DAT", kListingFile, FileMode::input);
+    open_file("KLORDECK.DAT", kDataFile, FileMode::output);
+    while (!at_end(kListingFile)) {
+        listing_line = read_line(kListingFile);
+        if (is_voc_line()) handle_entry();
+    }
+    close_all_files();
+    delete_files("TEMP.DAT");
+    end_program();
+}
 
 }  // namespace klordeck
