@@ -62,6 +62,16 @@ tmux_keys() { tmux_cmd send-keys -t e2e "$@"; }
 
 tmux_screen() { tmux_cmd capture-pane -p -t e2e; }
 
+# Clears the pane, so a wait for text sees only what comes next.
+tmux_clear() {
+    tmux_type_line "clear"
+    local i=0
+    while [ "$i" -lt 100 ] && [ -n "$(tmux_screen | sed -n '2,$p' | tr -d ' \n')" ]; do
+        sleep 0.02; i=$((i + 1))
+    done
+    tmux_cmd clear-history -t e2e
+}
+
 # Waits until the pane shows text matching a grep pattern; prints the screen.
 wait_for_screen() {
     local pattern=$1 seconds=${2:-10} i=0
@@ -88,6 +98,7 @@ wait_for_file() {
 # Usage: tmux_run_checked 'klordeck args' ; then read $WORK/{before,after,status}
 tmux_run_checked() {
     rm -f "$WORK/status" "$WORK/before" "$WORK/after"
+    tmux_clear
     tmux_type_line "stty -g > '$WORK/before'; $1; echo \$? > '$WORK/status.tmp'; stty -g > '$WORK/after'; mv '$WORK/status.tmp' '$WORK/status'"
 }
 
