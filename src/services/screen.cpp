@@ -7,7 +7,7 @@
 namespace klordeck {
 
 void print_items(int target, std::initializer_list<Text> items, bool line_break,
-                 const std::source_location&) {
+                 const SourcePlace&) {
     for (const Text& item : items) {
         if (target == kScreen) platform::stdout_write(item);
         else for (unsigned char c : item) write_file_byte(target, c);
