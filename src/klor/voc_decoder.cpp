@@ -21,7 +21,11 @@ enum BlockType : unsigned {
   kRepeatStart, kRepeatEnd, kExtended, kNewSoundData,
 };
 
-unsigned rate_of_time_constant(unsigned time_constant) { return 1'000'000 / (256 - time_constant); }
+// Rates are rounded to the nearest hertz, as the time constants that
+// writers store are themselves rounded.
+std::uint32_t divide_rounded(std::uint32_t dividend, std::uint32_t divisor) { return (dividend + divisor / 2) / divisor; }
+
+std::uint32_t rate_of_time_constant(unsigned time_constant) { return divide_rounded(1'000'000, 256 - time_constant); }
 
 }  // namespace
 
@@ -116,7 +120,23 @@ void VocDecoder::new_sound_data(std::size_t body, std::size_t length) {
   const std::uint32_t rate = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
   const unsigned channels = p[5];
   const unsigned codec = p[6] | (p[7] << 8);
-  start_sound(Format{rate, channels}, codec, body + 12, body + length);
+  if (written_by_sox(body + length)) next_block_ = body + length + 8;
+  start_sound(Format{rate, channels}, codec, body + 12, next_block_);
+}
+
+// sox writes block 9 with a length 8 bytes short, as if its fields took 4
+// bytes rather than 12. Such a block ends where a block cannot start, and 8
+// bytes later the file or its terminator ends.
+bool VocDecoder::written_by_sox(std::size_t stated_end) const {
+  const std::size_t real_end = stated_end + 8;
+  if (real_end > file_.size()) return false;
+  if (real_end != file_.size() && !(real_end + 1 == file_.size() && file_[real_end] == kTerminator)) return false;
+  const std::size_t left = file_.size() - stated_end;
+  const unsigned type = file_[stated_end];
+  if (type == kTerminator || left < 4) return false;
+  const std::size_t length = file_[stated_end + 1] | (file_[stated_end + 2] << 8) |
+                             (static_cast<std::size_t>(file_[stated_end + 3]) << 16);
+  return type > kNewSoundData || length > left - 4;
 }
 
 void VocDecoder::continuation(std::size_t body, std::size_t length) {
@@ -141,7 +161,7 @@ void VocDecoder::extended(std::size_t body, std::size_t length) {
   const unsigned channels = file_[body + 3] + 1u;
   if (channels > 2) fail("unsupported channel mode " + std::to_string(file_[body + 3]));
   // The time constant counts the samples of all channels together.
-  const auto rate = static_cast<std::uint32_t>(256'000'000u / (channels * (65536u - time_constant)));
+  const auto rate = divide_rounded(256'000'000u, channels * (65536u - time_constant));
   extended_ = Extended{Format{rate, channels}, file_[body + 2]};
 }
 

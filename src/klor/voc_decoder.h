@@ -47,6 +47,7 @@ class VocDecoder {
   void start_sound(Format format, unsigned codec, std::size_t data, std::size_t end);
   void sound_data(std::size_t body, std::size_t length);
   void new_sound_data(std::size_t body, std::size_t length);
+  bool written_by_sox(std::size_t stated_end) const;
   void continuation(std::size_t body, std::size_t length);
   void silence(std::size_t body, std::size_t length, Chunk& out);
   void extended(std::size_t body, std::size_t length);
