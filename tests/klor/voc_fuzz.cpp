@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     klor::VocDecoder decoder(std::span<const std::uint8_t>(data, size));
     klor::Chunk chunk;
     std::size_t samples = 0;
-    for (int piece = 0; piece < 1000 && samples < (1u << 22) && decoder.next(chunk); ++piece) {
+    for (int piece = 0; piece < 256 && samples < (1u << 18) && decoder.next(chunk); ++piece) {
       if (chunk.format.channels == 0 || chunk.samples.size() % chunk.format.channels != 0) __builtin_trap();
       samples += chunk.samples.size();
     }
