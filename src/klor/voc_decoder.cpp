@@ -21,6 +21,9 @@ enum BlockType : unsigned {
   kRepeatStart, kRepeatEnd, kExtended, kNewSoundData,
 };
 
+std::size_t le16(std::span<const std::uint8_t> b, std::size_t at) { return b[at] | (b[at + 1] << 8u); }
+std::size_t le24(std::span<const std::uint8_t> b, std::size_t at) { return le16(b, at) | (std::size_t{b[at + 2]} << 16); }
+
 // Rates are rounded to the nearest hertz, as the time constants that
 // writers store are themselves rounded.
 std::uint32_t divide_rounded(std::uint32_t dividend, std::uint32_t divisor) { return (dividend + divisor / 2) / divisor; }
@@ -32,9 +35,9 @@ std::uint32_t rate_of_time_constant(unsigned time_constant) { return divide_roun
 VocDecoder::VocDecoder(std::span<const std::uint8_t> file) : file_(file) {
   if (file.size() < kHeaderSize || std::memcmp(file.data(), kSignature, kSignatureSize) != 0)
     throw VocError("not a VOC file (no \"Creative Voice File\" header)");
-  const unsigned header_size = file[20] | (file[21] << 8);
-  const unsigned version = file[22] | (file[23] << 8);
-  const unsigned check = file[24] | (file[25] << 8);
+  const std::size_t header_size = le16(file, 20);
+  const std::size_t version = le16(file, 22);
+  const std::size_t check = le16(file, 24);
   if (check != ((~version + 0x1234u) & 0xFFFFu))
     throw VocError("not a VOC file (the header's check word does not match its version)");
   if (header_size < kHeaderSize || header_size > file.size())
@@ -68,8 +71,7 @@ bool VocDecoder::read_block(Chunk& out) {
     return false;
   }
   if (file_.size() - block_start_ < 4) fail("the block header is cut short by the end of the file");
-  const std::size_t length = file_[block_start_ + 1] | (file_[block_start_ + 2] << 8) |
-                             (static_cast<std::size_t>(file_[block_start_ + 3]) << 16);
+  const std::size_t length = le24(file_, block_start_ + 1);
   const std::size_t body = block_start_ + 4;
   if (length > file_.size() - body) fail("its length runs past the end of the file");
   next_block_ = body + length;
@@ -119,7 +121,7 @@ void VocDecoder::new_sound_data(std::size_t body, std::size_t length) {
   const auto* p = file_.data() + body;
   const std::uint32_t rate = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
   const unsigned channels = p[5];
-  const unsigned codec = p[6] | (p[7] << 8);
+  const auto codec = static_cast<unsigned>(le16(file_, body + 6));
   if (written_by_sox(body + length)) next_block_ = body + length + 8;
   start_sound(Format{rate, channels}, codec, body + 12, next_block_);
 }
@@ -134,9 +136,7 @@ bool VocDecoder::written_by_sox(std::size_t stated_end) const {
   const std::size_t left = file_.size() - stated_end;
   const unsigned type = file_[stated_end];
   if (type == kTerminator || left < 4) return false;
-  const std::size_t length = file_[stated_end + 1] | (file_[stated_end + 2] << 8) |
-                             (static_cast<std::size_t>(file_[stated_end + 3]) << 16);
-  return type > kNewSoundData || length > left - 4;
+  return type > kNewSoundData || le24(file_, stated_end + 1) > left - 4;
 }
 
 void VocDecoder::continuation(std::size_t body, std::size_t length) {
@@ -147,7 +147,7 @@ void VocDecoder::continuation(std::size_t body, std::size_t length) {
 
 void VocDecoder::silence(std::size_t body, std::size_t length, Chunk& out) {
   if (length < 3) fail("too short for its length and time constant");
-  const std::size_t frames = (file_[body] | (file_[body + 1] << 8)) + 1u;
+  const std::size_t frames = le16(file_, body) + 1;
   // Silence keeps the channels of the sound around it, so that a stereo
   // file does not switch to mono for a pause.
   out.format = Format{rate_of_time_constant(file_[body + 2]), format_.channels};
@@ -157,7 +157,7 @@ void VocDecoder::silence(std::size_t body, std::size_t length, Chunk& out) {
 
 void VocDecoder::extended(std::size_t body, std::size_t length) {
   if (length < 4) fail("too short for its time constant, codec and mode");
-  const unsigned time_constant = file_[body] | (file_[body + 1] << 8);
+  const auto time_constant = static_cast<unsigned>(le16(file_, body));
   const unsigned channels = file_[body + 3] + 1u;
   if (channels > 2) fail("unsupported channel mode " + std::to_string(file_[body + 3]));
   // The time constant counts the samples of all channels together.
@@ -168,7 +168,7 @@ void VocDecoder::extended(std::size_t body, std::size_t length) {
 void VocDecoder::repeat_start(std::size_t body, std::size_t length) {
   if (length < 2) fail("too short for its count");
   if (repeat_) fail("a repeat inside a repeat");
-  const unsigned count = file_[body] | (file_[body + 1] << 8);
+  const auto count = static_cast<unsigned>(le16(file_, body));
   repeat_ = Repeat{next_block_, count, count == kEndless, false};
 }
 
