@@ -1,34 +1,14 @@
 #include "ao_sink.h"
 
 #include <ao/ao.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/quiet_stderr.h"
+
 namespace klor {
 namespace {
-
-// The drivers' own libraries (ALSA above all) print pages of diagnostics
-// when there is no device; the user gets one line from us instead.
-int silence_stderr() {
-  std::fflush(stderr);
-  const int saved = dup(STDERR_FILENO);
-  const int null = ::open("/dev/null", O_WRONLY);
-  if (null >= 0) {
-    dup2(null, STDERR_FILENO);
-    ::close(null);
-  }
-  return saved;
-}
-
-void restore_stderr(int saved) {
-  if (saved < 0) return;
-  std::fflush(stderr);
-  dup2(saved, STDERR_FILENO);
-  ::close(saved);
-}
 
 std::string open_failure(int error, const std::string& driver) {
   switch (error) {
@@ -40,14 +20,14 @@ std::string open_failure(int error, const std::string& driver) {
 
 }  // namespace
 
-AoSink::AoSink(const std::string& driver) : saved_stderr_(silence_stderr()) {
+AoSink::AoSink(const std::string& driver) : saved_stderr_(platform::silence_stderr()) {
   ao_initialize();
   driver_id_ = driver.empty() ? ao_default_driver_id() : ao_driver_id(driver.c_str());
   if (driver_id_ < 0) {
     const std::string message = driver.empty() ? "no sound device available (no usable libao driver)"
                                                : "no such sound driver: " + driver;
     ao_shutdown();
-    restore_stderr(saved_stderr_);
+    platform::restore_stderr(saved_stderr_);
     if (driver.empty()) throw NoDeviceError(message);
     throw OutputError(message);
   }
@@ -55,7 +35,7 @@ AoSink::AoSink(const std::string& driver) : saved_stderr_(silence_stderr()) {
   driver_name_ = info ? info->short_name : driver;
   if (info && info->type != AO_TYPE_LIVE) {
     ao_shutdown();
-    restore_stderr(saved_stderr_);
+    platform::restore_stderr(saved_stderr_);
     throw OutputError(open_failure(AO_ENOTLIVE, driver_name_));
   }
 }
@@ -63,7 +43,7 @@ AoSink::AoSink(const std::string& driver) : saved_stderr_(silence_stderr()) {
 AoSink::~AoSink() {
   close();
   ao_shutdown();
-  restore_stderr(saved_stderr_);
+  platform::restore_stderr(saved_stderr_);
 }
 
 void AoSink::open(Format format) {
