@@ -135,7 +135,12 @@ std::string dos_directory_name(std::string_view posix_path) {
 std::string dir_line(const DirEntry& entry) {
     const std::string field = dos_name_field(entry.name);
     std::string line = field.substr(0, kBaseWidth) + " " + field.substr(kBaseWidth);
-    line += entry.folder ? std::string(" <DIR>    ") : right_aligned(with_thousands(entry.size), kSizeWidth);
+    if (entry.folder) {
+        line += " <DIR>    ";
+    } else {
+        const std::string size = with_thousands(entry.size);
+        line += size.size() < kSizeWidth ? right_aligned(size, kSizeWidth) : " " + size;
+    }
     line += " " + two_digits(entry.month) + "-" + two_digits(entry.day) + "-" + two_digits(entry.year);
     line += "  " + time_text(entry.hour, entry.minute);
     return line;

@@ -61,9 +61,9 @@ std::string dos_directory_name(std::string_view posix_path);
 //    9     blank
 //   10-12  extension, padded with blanks
 //   13-22  size right-aligned, with thousands separators, or " <DIR>    "
-//          (so "<DIR>" stands in columns 14 to 18); a size of 100,000,000
-//          bytes or more needs more than 10 columns and pushes the rest of
-//          the line right
+//          (so "<DIR>" stands in columns 14 to 18); a size of 10 characters
+//          or more ("99,999,999") keeps one blank before it and pushes the
+//          rest of the line right
 //   23     blank
 //   24-31  date mm-dd-yy, the month zero-padded
 //   32-33  blanks

@@ -25,6 +25,7 @@ struct Redirection {
     enum class Kind { input, output, append };
     Kind kind;
     std::string file;
+    bool operator==(const Redirection&) const = default;
 };
 
 struct CommandWords {
