@@ -60,6 +60,7 @@ bool entry_facts(const char* name, DirEntry& entry) {
 
 std::string current_folder_listing(std::string_view pattern) {
     if (pattern.empty()) pattern = "*.*";
+    tzset();  // times in the zone the environment names now, as a new interpreter would show them
     std::vector<DirEntry> entries;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir("."), closedir);
     if (folder) {
