@@ -1,18 +1,40 @@
 // The two keyboard services build mode asks its questions with.
 #pragma once
 
+#include "core/call_site.h"
 #include "core/text.h"
+#include "platform/key_decoder.h"
 
 namespace klordeck {
 
-// Looks for a waiting keystroke without waiting and without echo: the empty
-// text, one character, or 00h and a scan code for an extended key. With
-// standard input redirected it reads one byte, and ends the program at the
-// end of the input.
-Text key_poll();
+// Looks for a waiting keystroke without echo: the empty text, one
+// character, or 00h and a scan code for an extended key. On the terminal it
+// waits a few milliseconds at most, so that a caller polling in a loop does
+// not keep a processor busy. With standard input redirected it reads one
+// byte, and ends the program at the end of the input.
+Text key_poll(const SourcePlace& where = SourcePlace::current());
 
 // Reads one line of at most 255 characters with echo and line editing, and
-// ends it with a line break. Ctrl-C or Ctrl-Break end the program ("*Break*").
-Text line_entry();
+// ends it with a line break. Ctrl-C or Ctrl-Break end the program ("*Break*");
+// the end of redirected standard input is "Input past end of file".
+Text line_entry(const SourcePlace& where = SourcePlace::current());
+
+// The translation of a keystroke that both services share.
+enum class KeyClass {
+    ordinary,       // a character, 01h to FFh
+    editing,        // the cursor and editing keys, by scan code
+    function_key,   // F1 to F12
+    other_special,  // Alt with a letter, Shift-, Ctrl- and Alt-F11 and F12
+    pass_through,   // the other extended keys of the table
+    discarded,      // FDh, and extended keys the table does not list
+    ctrl_break,
+};
+
+struct TranslatedKey {
+    KeyClass key_class;
+    unsigned char code;  // the character of an ordinary key, else the scan code
+};
+
+TranslatedKey translate_keystroke(platform::Keystroke keystroke);
 
 }  // namespace klordeck

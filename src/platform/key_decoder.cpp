@@ -1,0 +1,295 @@
+#include "platform/key_decoder.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+constexpr unsigned char kEsc = 0x1B;
+constexpr Keystroke kEscKey{0x1B, 0x01};
+// A sequence longer than this is no key that any terminal sends.
+constexpr std::size_t kLongestSequence = 32;
+
+// Scan codes of the letter keys A to Z on the PC keyboard.
+constexpr std::array<unsigned char, 26> kLetterScan = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+
+// Scan codes of the printable characters 20h to 7Eh on the US layout.
+constexpr std::array<unsigned char, 33> kPunctuationScan = {
+    // blank ! " # $ % & ' ( ) * + , - . /
+    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,
+    // 0 to 9 are computed; : ; < = > ? @
+    0x27, 0x27, 0x33, 0x0D, 0x34, 0x35, 0x03,
+    // [ \ ] ^ _ `
+    0x1A, 0x2B, 0x1B, 0x07, 0x0C, 0x29,
+    // { | } ~
+    0x1A, 0x2B, 0x1B, 0x29};
+
+unsigned char ascii_scan(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return kLetterScan[c - 'a'];
+    if (c >= 'A' && c <= 'Z') return kLetterScan[c - 'A'];
+    if (c == '0') return 0x0B;
+    if (c >= '1' && c <= '9') return static_cast<unsigned char>(0x02 + (c - '1'));
+    if (c >= 0x20 && c <= 0x2F) return kPunctuationScan[c - 0x20];
+    if (c >= 0x3A && c <= 0x40) return kPunctuationScan[16 + (c - 0x3A)];
+    if (c >= 0x5B && c <= 0x60) return kPunctuationScan[23 + (c - 0x5B)];
+    if (c >= 0x7B && c <= 0x7E) return kPunctuationScan[29 + (c - 0x7B)];
+    return 0;
+}
+
+// A byte other than Esc and below 80h, as the PC key that gives it.
+Keystroke single_byte_key(unsigned char b, unsigned char erase_byte) {
+    if (b == erase_byte) return {0x08, 0x0E};  // Backspace
+    switch (b) {
+        case 0x00: return {0x00, 0x03};  // Ctrl-2, Ctrl-Space
+        case 0x08: return {0x08, 0x23};  // Ctrl-H
+        case 0x09: return {0x09, 0x0F};  // Tab
+        case 0x0A: return {0x0A, 0x1C};  // Ctrl-Enter, Ctrl-J
+        case 0x0D: return {0x0D, 0x1C};  // Enter
+        case 0x1C: return {0x1C, 0x2B};  // Ctrl-backslash
+        case 0x1D: return {0x1D, 0x1B};  // Ctrl-]
+        case 0x1E: return {0x1E, 0x07};  // Ctrl-^
+        case 0x1F: return {0x1F, 0x0C};  // Ctrl-_
+        case 0x7F: return {0x7F, 0x0E};  // Ctrl-Backspace
+        default: break;
+    }
+    if (b < 0x20) return {b, kLetterScan[b - 1]};  // Ctrl with a letter
+    return {b, ascii_scan(b)};
+}
+
+// Alt with a key that sends c: the letters and the top row's digits, - and =.
+std::optional<Keystroke> alt_key(unsigned char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return Keystroke{0x00, ascii_scan(c)};
+    if (c >= '1' && c <= '9') return Keystroke{0x00, static_cast<unsigned char>(0x78 + (c - '1'))};
+    if (c == '0') return Keystroke{0x00, 0x81};
+    if (c == '-') return Keystroke{0x00, 0x82};
+    if (c == '=') return Keystroke{0x00, 0x83};
+    return std::nullopt;
+}
+
+// Code page 437, 80h to FFh, as Unicode code points.
+constexpr std::array<uint16_t, 128> kUpperHalf = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
+    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
+// The byte of code page 437 that shows code point cp. The glyphs of the
+// control bytes 01h to 1Fh are not taken: typed, they would act as Enter,
+// Esc or Backspace. The house 7Fh is an ordinary character and is.
+std::optional<unsigned char> cp437_byte(uint32_t cp) {
+    for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
+        if (kUpperHalf[i] == cp) return static_cast<unsigned char>(0x80 + i);
+    }
+    switch (cp) {
+        case 0x2302: return 0x7F;  // house
+        case 0x03B2: return 0xE1;  // beta, for the sharp s that shares its place
+        case 0x03BC: return 0xE6;  // mu
+        case 0x03D5: return 0xED;  // phi
+        case 0x2208: return 0xEE;  // element of, for epsilon
+        default: return std::nullopt;
+    }
+}
+
+DecodedKey complete(std::size_t length, Keystroke key) { return {KeyMatch::complete, length, key}; }
+DecodedKey partial() { return {KeyMatch::partial, 0, {}}; }
+DecodedKey no_match(std::size_t length) { return {KeyMatch::no_match, length, {}}; }
+
+// One UTF-8 character from the start of b (b[0] is 80h or above).
+DecodedKey decode_utf8(std::string_view b) {
+    const auto lead = static_cast<unsigned char>(b[0]);
+    std::size_t need = 0;
+    uint32_t cp = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 2;
+        cp = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 3;
+        cp = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 4;
+        cp = lead & 0x07u;
+    } else {
+        return no_match(1);
+    }
+    for (std::size_t i = 1; i < need; ++i) {
+        if (i >= b.size()) return partial();
+        const auto next = static_cast<unsigned char>(b[i]);
+        if ((next & 0xC0) != 0x80) return no_match(i);
+        cp = (cp << 6) | (next & 0x3Fu);
+    }
+    const bool overlong = (need == 3 && cp < 0x800) || (need == 4 && cp < 0x10000);
+    if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return no_match(need);
+    const std::optional<unsigned char> byte = cp437_byte(cp);
+    if (!byte) return no_match(need);
+    return complete(need, {*byte, 0x00});
+}
+
+// The extent of a sequence begun by Esc [ or Esc O: parameter and
+// intermediate bytes, then one final byte. The Linux console's F1 to F5
+// are Esc [ [ and a letter.
+DecodedKey sequence_span(std::string_view b) {
+    if (b[1] == '[' && b.size() > 2 && b[2] == '[') return b.size() < 4 ? partial() : complete(4, {});
+    for (std::size_t i = 2; i < b.size() && i < kLongestSequence; ++i) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        if (c >= 0x20 && c <= 0x3F) continue;
+        if (c >= 0x40 && c <= 0x7E) return complete(i + 1, {});
+        return no_match(i);  // cannot be part of it: what came before is dropped
+    }
+    return b.size() >= kLongestSequence ? no_match(kLongestSequence) : partial();
+}
+
+// --- the table of sequences ------------------------------------------------
+
+using SequenceTable = std::map<std::string, Keystroke, std::less<>>;
+
+// The code a key gives with the modifier parameter m (1 + Shift 1, Alt 2,
+// Ctrl 4); 0 where the PC has no such key.
+unsigned char with_modifier(int m, unsigned char plain, unsigned char shift, unsigned char ctrl,
+                            unsigned char alt) {
+    const int mask = m - 1;
+    const bool has_shift = mask & 1, has_alt = mask & 2, has_ctrl = mask & 4;
+    if (has_ctrl && has_alt) return 0;
+    if (has_ctrl) return ctrl;
+    if (has_alt) return alt;
+    if (has_shift) return shift;
+    return plain;
+}
+
+struct ModifiedKey {
+    const char* plain_form;  // after Esc [ (or Esc O)
+    const char* number;      // the first parameter of the modified forms
+    char final;
+    unsigned char plain, shift, ctrl, alt;
+};
+
+void add(SequenceTable& table, const std::string& bytes, Keystroke key) { table.emplace(bytes, key); }
+
+void add_extended(SequenceTable& table, const std::string& bytes, unsigned char scan) {
+    if (scan != 0) add(table, bytes, {0x00, scan});
+}
+
+void add_modified(SequenceTable& table, const ModifiedKey& k) {
+    add_extended(table, std::string("\x1b[") + k.plain_form, k.plain);
+    for (int m = 2; m <= 8; ++m) {
+        add_extended(table, std::string("\x1b[") + k.number + ";" + std::to_string(m) + k.final,
+                     with_modifier(m, k.plain, k.shift, k.ctrl, k.alt));
+    }
+}
+
+SequenceTable make_table() {
+    SequenceTable table;
+    // The grey cursor keys: Shift gives the plain codes, as on the PC.
+    const ModifiedKey cursor_keys[] = {
+        {"A", "1", 'A', 0x48, 0x48, 0x8D, 0x98}, {"B", "1", 'B', 0x50, 0x50, 0x91, 0xA0},
+        {"C", "1", 'C', 0x4D, 0x4D, 0x74, 0x9D}, {"D", "1", 'D', 0x4B, 0x4B, 0x73, 0x9B},
+        {"H", "1", 'H', 0x47, 0x47, 0x77, 0x97}, {"F", "1", 'F', 0x4F, 0x4F, 0x75, 0x9F},
+        {"1~", "1", '~', 0x47, 0x47, 0x77, 0x97}, {"7~", "7", '~', 0x47, 0x47, 0x77, 0x97},
+        {"4~", "4", '~', 0x4F, 0x4F, 0x75, 0x9F}, {"8~", "8", '~', 0x4F, 0x4F, 0x75, 0x9F},
+        {"2~", "2", '~', 0x52, 0x52, 0x92, 0xA2}, {"3~", "3", '~', 0x53, 0x53, 0x93, 0xA3},
+        {"5~", "5", '~', 0x49, 0x49, 0x84, 0x99}, {"6~", "6", '~', 0x51, 0x51, 0x76, 0xA1},
+    };
+    for (const ModifiedKey& k : cursor_keys) add_modified(table, k);
+    for (const char* final : {"A", "B", "C", "D", "H", "F"}) {  // application cursor mode
+        add(table, std::string("\x1bO") + final, table.at(std::string("\x1b[") + final));
+    }
+
+    // F1 to F12 with Shift, Ctrl and Alt.
+    const char* const numbers[] = {"11", "12", "13", "14", "15", "17", "18", "19", "20", "21", "23", "24"};
+    for (int i = 0; i < 12; ++i) {
+        const auto code = [i](int base10, int base11) {
+            return static_cast<unsigned char>(i < 10 ? base10 + i : base11 + (i - 10));
+        };
+        const unsigned char plain = code(0x3B, 0x85), shift = code(0x54, 0x87), ctrl = code(0x5E, 0x89),
+                            alt = code(0x68, 0x8B);
+        const std::string number = numbers[i];
+        add_modified(table, {(number + "~").c_str(), numbers[i], '~', plain, shift, ctrl, alt});
+        if (i < 4) {
+            const std::string final(1, char('P' + i));
+            add_extended(table, "\x1bO" + final, plain);
+            add_modified(table, {final.c_str(), "1", final[0], plain, shift, ctrl, alt});
+        }
+        if (i < 5) add_extended(table, std::string("\x1b[[") + char('A' + i), plain);  // Linux console
+    }
+    // The Linux console's Shift-F3 to Shift-F10.
+    const char* const linux_shifted[] = {"25", "26", "28", "29", "31", "32", "33", "34"};
+    for (int i = 0; i < 8; ++i) {
+        add_extended(table, std::string("\x1b[") + linux_shifted[i] + "~", static_cast<unsigned char>(0x56 + i));
+    }
+
+    add_extended(table, "\x1b[Z", 0x0F);  // Shift-Tab
+    // Ctrl-Enter, where the terminal tells it from Enter.
+    add(table, "\x1b[27;5;13~", {0x0A, 0x1C});
+    add(table, "\x1b[13;5u", {0x0A, 0x1C});
+    // The keypad in application mode.
+    add(table, "\x1bOM", {0x0D, 0xE0});
+    const struct {
+        char final;
+        Keystroke key;
+    } keypad[] = {{'j', {'*', 0x37}}, {'k', {'+', 0x4E}}, {'m', {'-', 0x4A}}, {'n', {'.', 0x53}},
+                  {'o', {'/', 0xE0}}, {'p', {'0', 0x52}}, {'q', {'1', 0x4F}}, {'r', {'2', 0x50}},
+                  {'s', {'3', 0x51}}, {'t', {'4', 0x4B}}, {'u', {'5', 0x4C}}, {'v', {'6', 0x4D}},
+                  {'w', {'7', 0x47}}, {'x', {'8', 0x48}}, {'y', {'9', 0x49}}};
+    for (const auto& k : keypad) add(table, std::string("\x1bO") + k.final, k.key);
+    return table;
+}
+
+const SequenceTable& sequence_table() {
+    static const SequenceTable table = make_table();
+    return table;
+}
+
+}  // namespace
+
+DecodedKey decode_key(std::string_view bytes, unsigned char erase_byte) {
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    if (first != kEsc) {
+        if (first < 0x80) return complete(1, single_byte_key(first, erase_byte));
+        return decode_utf8(bytes);
+    }
+    if (bytes.size() == 1) return partial();
+    const auto second = static_cast<unsigned char>(bytes[1]);
+    if (second == '[' || second == 'O') {
+        const DecodedKey span = sequence_span(bytes);
+        if (span.match != KeyMatch::complete) return span;
+        const auto found = sequence_table().find(bytes.substr(0, span.length));
+        if (found == sequence_table().end()) return no_match(span.length);
+        return complete(span.length, found->second);
+    }
+    if (second == kEsc) return complete(1, kEscKey);  // Esc, then whatever the second begins
+    if (second >= 0x80) {                              // Alt with a character the PC has no key for
+        const DecodedKey rest = decode_utf8(bytes.substr(1));
+        if (rest.match == KeyMatch::partial) return rest;
+        return no_match(1 + rest.length);
+    }
+    if (const std::optional<Keystroke> alt = alt_key(second)) return complete(2, *alt);
+    return no_match(2);
+}
+
+DecodedKey decode_key_at_timeout(std::string_view bytes, unsigned char erase_byte) {
+    const DecodedKey decoded = decode_key(bytes, erase_byte);
+    if (decoded.match != KeyMatch::partial) return decoded;
+    const bool escape = static_cast<unsigned char>(bytes[0]) == kEsc;
+    if (escape && bytes.size() == 1) return complete(1, kEscKey);
+    if (escape && bytes.size() == 2) {
+        if (const std::optional<Keystroke> alt = alt_key(static_cast<unsigned char>(bytes[1]))) {
+            return complete(2, *alt);
+        }
+    }
+    return no_match(bytes.size());
+}
+
+}  // namespace platform
