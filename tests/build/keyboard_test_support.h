@@ -1,0 +1,69 @@
+// Scripts for the keyboard tests: keystrokes written as typed text and named
+// PC keys, and a run of line entry up to its return or its ending.
+#pragma once
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "build/keyboard.h"
+#include "platform/keyboard.h"
+#include "support/ending_capture.h"
+
+namespace klordeck::keyboard_test {
+
+using platform::Keystroke;
+
+constexpr Keystroke ext(unsigned char scan) { return {0x00, scan}; }
+
+constexpr Keystroke kLeft = ext(0x4B), kRight = ext(0x4D), kUp = ext(0x48), kDown = ext(0x50),
+                    kHome = ext(0x47), kEnd = ext(0x4F), kIns = ext(0x52), kDel = ext(0x53),
+                    kPgUp = ext(0x49), kCtrlLeft = ext(0x73), kCtrlRight = ext(0x74), kCtrlEnd = ext(0x75),
+                    kCtrlHome = ext(0x77), kCtrlPgDn = ext(0x76), kAltA = ext(0x1E), kShiftTab = ext(0x0F),
+                    kShiftF11 = ext(0x87), kF1 = ext(0x3B), kF11 = ext(0x85), kF12 = ext(0x86),
+                    kCtrlBreak = platform::kCtrlBreak, kBackspace{0x08, 0x0E}, kTab{0x09, 0x0F},
+                    kEsc{0x1B, 0x01};
+
+// A piece of a script: typed text (each byte a keystroke with that
+// character code) or one key.
+struct Part {
+    Part(const char* typed) {  // NOLINT: a script reads best without casts
+        for (const char* c = typed; *c; ++c) keys.push_back({static_cast<unsigned char>(*c), 0});
+    }
+    Part(const std::string& typed) {  // NOLINT
+        for (char c : typed) keys.push_back({static_cast<unsigned char>(c), 0});
+    }
+    Part(Keystroke key) : keys{key} {}  // NOLINT
+    std::vector<Keystroke> keys;
+};
+
+inline std::vector<Keystroke> script(std::initializer_list<Part> parts) {
+    std::vector<Keystroke> keys;
+    for (const Part& p : parts) keys.insert(keys.end(), p.keys.begin(), p.keys.end());
+    return keys;
+}
+
+struct EntryRun {
+    Text text;                 // what line entry gave (empty if it did not return)
+    std::string output;        // everything written to standard output
+    int bells;                 // BEL bytes in it
+    ErrorNumber ending_error;  // 0 when line entry returned
+};
+
+// Runs line entry once; the keyboard must have been scripted.
+inline EntryRun run_line_entry() {
+    EntryRun run{};
+    bool returned = false;
+    const testing_support::Ended ended = testing_support::run_to_ending([&] {
+        run.text = line_entry();
+        returned = true;
+    });
+    run.output = ended.output;
+    run.bells = int(std::count(run.output.begin(), run.output.end(), '\a'));
+    run.ending_error = returned ? 0 : current_error_number();
+    platform::end_keyboard_script_for_test();
+    return run;
+}
+
+}  // namespace klordeck::keyboard_test
