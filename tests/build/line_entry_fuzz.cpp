@@ -1,0 +1,52 @@
+// Arbitrary bytes typed at the terminal or read from redirected standard
+// input: line entry never gives more than 255 characters or a NUL, key poll
+// at most two, and every run ends through an ending of the program.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "build/keyboard.h"
+#include "core/ending.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    platform::detach_terminal_for_test();
+    // The echo and the texts go to standard output; the fuzzer reports on
+    // standard error.
+    require(std::freopen("/dev/null", "w", stdout) != nullptr);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const unsigned char mode = data[0];
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (mode & 1) platform::script_stdin_for_test(bytes);
+    else platform::script_terminal_bytes_for_test(bytes, (mode & 2) ? 0x08 : 0x7F);
+    klordeck::reset_ending_state_for_test();
+    try {
+        if (mode & 4) {
+            for (int i = 0; i < 8; ++i) require(klordeck::key_poll().size() <= 2);
+        }
+        for (;;) {
+            const klordeck::Text text = klordeck::line_entry();
+            require(text.size() <= 255);
+            require(text.find('\0') == klordeck::Text::npos);
+        }
+    } catch (const klordeck::ProgramEnding&) {
+    }
+    platform::end_keyboard_script_for_test();
+    platform::stdout_flush();
+    return 0;
+}
