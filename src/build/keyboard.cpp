@@ -11,9 +11,9 @@ namespace klordeck {
 namespace {
 
 // The PC answered "nothing waiting" at once, and a question loop spun. Here
-// the poll waits this long for a key first, so that the loop sleeps instead
-// while a key is still taken within a few milliseconds.
-constexpr int kPollWaitMilliseconds = 8;
+// the poll waits up to this long for a key first, so that the loop sleeps
+// instead; a key that comes during the wait is taken at once.
+constexpr int kPollWaitMilliseconds = 50;
 
 constexpr unsigned char kDiscardedCharacter = 0xFD;
 
