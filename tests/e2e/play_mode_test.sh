@@ -60,7 +60,8 @@ predicted() { echo $(( ($1 * $2 >> 24) + 1 )); }
 numbered_data_file 10
 play "$NOON"
 check "noon, 10 lines: the last line" "[L0010][/O]" "$ARGS"
-check "noon, 10 lines: nothing printed" "." "$OUT"
+check "noon, 10 lines: only the player's output" "PLAYER RAN
+." "$OUT"
 check "noon, 10 lines: exit status" 0 "$STATUS"
 numbered_data_file 1000
 # With 1000 lines a clock that is not frozen at .00 would almost surely give
