@@ -56,6 +56,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                         ("klordeck-line-fuzz-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
+    static const std::filesystem::path made = folder;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::current_path(made.parent_path(), ignored);
+        std::filesystem::remove_all(made, ignored);
+    });
     return 0;
 }
 
