@@ -9,6 +9,7 @@
 #include "core/ending.h"
 #include "platform/dos.h"
 #include "platform/dos_files.h"
+#include "platform/signals.h"
 #include "services/full_path.h"
 
 namespace klordeck {
@@ -251,8 +252,13 @@ platform::FileHandle open_for_output(const FullPath& path) {
 
 }  // namespace
 
+// Each operation but the closing ones first acts on a terminating signal
+// that has come, so that a long run over a file ends through the ending
+// steps as soon as it is asked to.
+
 void open_file(const Text& name, int file_number, FileMode mode, const SourcePlace& where) {
     ServiceCall call(where);
+    platform::check_termination();
     if (name.empty()) raise_error(kBadFileNameOrNumber, where);
     const FullPath path = full_path(name, false);
     if (!valid_number(file_number)) raise_error(kBadFileNameOrNumber, where);
@@ -277,6 +283,7 @@ void open_file(const Text& name, int file_number, FileMode mode, const SourcePla
 
 Text read_line(int file_number, const SourcePlace& where) {
     ServiceCall call(where);
+    platform::check_termination();
     OpenFile& file = input_entry(file_number);
     int byte = read_byte(file);
     if (byte == kEnd) raise_error(kInputPastEndOfFile, where);
@@ -308,6 +315,7 @@ Text read_line(int file_number, const SourcePlace& where) {
 
 bool at_end(int file_number, const SourcePlace& where) {
     ServiceCall call(where);
+    platform::check_termination();
     OpenFile& file = open_entry(file_number);
     if (file.mode != FileMode::input) raise_error(kBadFileMode, where);
     if (!file.more_data) return true;
@@ -318,6 +326,7 @@ bool at_end(int file_number, const SourcePlace& where) {
 
 void write_file_byte(int file_number, unsigned char byte, const SourcePlace& where) {
     ServiceCall call(where);
+    platform::check_termination();
     OpenFile& file = output_entry(file_number);
     if (file.position == kBufferBytes) flush(file, false);
     file.buffer[file.position++] = byte;
@@ -343,6 +352,7 @@ void close_all_files() {
 
 void delete_files(const Text& name, const SourcePlace& where) {
     ServiceCall call(where);
+    platform::check_termination();
     const FullPath path = full_path(name, true);
     if (path.components.empty()) raise_error(kFileNotFound, where);
     std::vector<Text> folder = path.components;

@@ -10,6 +10,10 @@ else
     AS_USER=""
 fi
 chmod 755 "$WORK"
+if ! (cd "$WORK" && $AS_USER "$FILE_PROBE") >/dev/null 2>&1; then
+    echo "skipped: the ordinary user cannot run $FILE_PROBE (a folder on its path is closed to others)"
+    exit 77
+fi
 
 # probe FOLDER ARGS...: runs the probe in FOLDER as the ordinary user; its
 # output in $WORK/out.

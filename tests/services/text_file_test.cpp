@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "core/ending.h"
 #include "platform/dos.h"
 #include "platform/dos_files.h"
+#include "platform/signals.h"
 #include "support/ending_capture.h"
 
 namespace klordeck {
@@ -408,6 +410,20 @@ TEST_F(TextFiles, EveryEndingWritesOutWhatWasPrinted) {
     });
     EXPECT_EQ(error_of(ended), "Input past end of file");
     EXPECT_EQ(contents("KLORDECK.DAT"), "NAME      described\r\n");
+}
+
+TEST_F(TextFiles, ATerminatingSignalEndsTheRunAtTheNextFileOperation) {
+    platform::install_signal_handlers(signal_ending);
+    int printed = 0;
+    const Ended ended = run_to_ending([&] {
+        open_file("KLORDECK.DAT", 2, FileMode::output);
+        print_to(2, "before\r\n");
+        std::raise(SIGTERM);
+        for (; printed < 1000; ++printed) write_file_byte(2, 'x');
+    });
+    EXPECT_EQ(printed, 0);
+    EXPECT_EQ(ended.status, 128 + SIGTERM);
+    EXPECT_EQ(contents("KLORDECK.DAT"), "before\r\n");
 }
 
 TEST_F(TextFiles, AFileThatCannotBeWrittenOutAtTheEndDoesNotStopTheOthers) {
