@@ -345,9 +345,10 @@ void close_file(int file_number, const SourcePlace& where) {
     if (!closed.ok()) raise_transfer_failure(closed);
 }
 
-void close_all_files() {
+void close_all_files(const SourcePlace& where) {
+    ServiceCall call(where);
     // close_file drops a file whatever becomes of it, so this always ends.
-    while (!open_files.empty()) close_file(open_files.begin()->first);
+    while (!open_files.empty()) close_file(open_files.begin()->first, where);
 }
 
 void delete_files(const Text& name, const SourcePlace& where) {

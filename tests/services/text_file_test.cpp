@@ -34,7 +34,7 @@ protected:
         folder_ = fs::temp_directory_path() / ("klordeck-files-" + std::to_string(std::random_device{}()));
         fs::create_directories(folder_);
         fs::current_path(folder_);
-        added_steps().close_all_files = close_all_files;
+        added_steps().close_all_files = [] { close_all_files(); };
     }
     void TearDown() override {
         run_to_ending([] { close_all_files(); });
