@@ -22,7 +22,7 @@ void write_file_byte(int file_number, unsigned char byte,
                      const SourcePlace& where = SourcePlace::current());
 // Writes out and closes one file; a number that is not open is passed over.
 void close_file(int file_number, const SourcePlace& where = SourcePlace::current());
-void close_all_files();
+void close_all_files(const SourcePlace& where = SourcePlace::current());
 // Deletes every file that matches (wildcards allowed in the last part).
 void delete_files(const Text& name, const SourcePlace& where = SourcePlace::current());
 
