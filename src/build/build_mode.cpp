@@ -87,7 +87,8 @@ void handle_entry() {
     switch (sub_mode) {
         case kWriteEveryName: print_items(kDataFile, {padded_name()}, true); break;
         case kAskInclude: ask_include_padded_name(); break;
-        default: describe_entry(); break;
+        case kAskDescription:
+        case kAskIncludeAndDescription: describe_entry(); break;
     }
 }
 

@@ -23,11 +23,11 @@ uint16_t module_number(std::string_view path) {
 
 }  // namespace
 
-CallSite call_site_of(const std::source_location& where) {
+CallSite call_site_of(const SourcePlace& where) {
     return CallSite{module_number(where.file_name()), static_cast<uint16_t>(where.line())};
 }
 
-ServiceCall::ServiceCall(const std::source_location& where) : outermost_(!active) {
+ServiceCall::ServiceCall(const SourcePlace& where) : outermost_(!active) {
     if (outermost_) {
         active = true;
         active_site = call_site_of(where);

@@ -9,20 +9,37 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 
 namespace klordeck {
+
+// Where a call was written: the file and the line, taken at the call site by
+// default arguments. (SourcePlace is not available with every
+// compiler the project builds with.)
+class SourcePlace {
+public:
+    static constexpr SourcePlace current(const char* file = __builtin_FILE(),
+                                         unsigned line = __builtin_LINE()) noexcept {
+        return SourcePlace(file, line);
+    }
+    constexpr const char* file_name() const noexcept { return file_; }
+    constexpr unsigned line() const noexcept { return line_; }
+
+private:
+    constexpr SourcePlace(const char* file, unsigned line) noexcept : file_(file), line_(line) {}
+    const char* file_;
+    unsigned line_;
+};
 
 struct CallSite {
     uint16_t segment;
     uint16_t offset;
 };
 
-CallSite call_site_of(const std::source_location& where);
+CallSite call_site_of(const SourcePlace& where);
 
 class ServiceCall {
 public:
-    explicit ServiceCall(const std::source_location& where = std::source_location::current());
+    explicit ServiceCall(const SourcePlace& where = SourcePlace::current());
     ~ServiceCall();
     ServiceCall(const ServiceCall&) = delete;
     ServiceCall& operator=(const ServiceCall&) = delete;

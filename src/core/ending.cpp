@@ -27,7 +27,7 @@ Text hex4(uint16_t value) {
     return digits;
 }
 
-Text location_of(const std::source_location& where) {
+Text location_of(const SourcePlace& where) {
     const CallSite site = service_call_active() ? current_service_call_site() : call_site_of(where);
     return message_text(kMsgIn) + message_text(kMsgModule) + "KLORDECK" + message_text(kMsgAtAddress) +
            hex4(site.segment) + ":" + hex4(site.offset);
@@ -67,7 +67,7 @@ void close_every_file() {
 
 AddedSteps& added_steps() { return steps; }
 
-void raise_error(ErrorNumber error, const std::source_location& where) {
+void raise_error(ErrorNumber error, const SourcePlace& where) {
     current_error = error;
     status = exit_status_of(error);
     write_out(kLineBreak);

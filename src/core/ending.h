@@ -5,8 +5,8 @@
 // terminal put back, and the exit status returned to main().
 #pragma once
 
-#include <source_location>
 
+#include "core/call_site.h"
 #include "core/messages.h"
 
 namespace klordeck {
@@ -28,7 +28,7 @@ AddedSteps& added_steps();
 // errors " in module KLORDECK at address SSSS:OOOO", a line break), then the
 // ending steps.
 [[noreturn]] void raise_error(ErrorNumber error,
-                              const std::source_location& where = std::source_location::current());
+                              const SourcePlace& where = SourcePlace::current());
 [[noreturn]] void end_program();
 // Line entry's Ctrl-C or Ctrl-Break: "*Break*" right after the typed text.
 [[noreturn]] void break_ending();

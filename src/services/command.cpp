@@ -5,7 +5,7 @@
 
 namespace klordeck {
 
-void run_command(const Text& command_line, const std::source_location& where) {
+void run_command(const Text& command_line, const SourcePlace& where) {
     if (command_line.size() > 124) raise_error(kIllegalFunctionCall, where);
 }
 

@@ -1,8 +1,8 @@
 // Running a command line through the command interpreter and waiting for it.
 #pragma once
 
-#include <source_location>
 
+#include "core/call_site.h"
 #include "core/text.h"
 
 namespace klordeck {
@@ -10,6 +10,6 @@ namespace klordeck {
 // At most 124 bytes ("Illegal function call" before anything runs beyond
 // that). What the command did is never looked at.
 void run_command(const Text& command_line,
-                 const std::source_location& where = std::source_location::current());
+                 const SourcePlace& where = SourcePlace::current());
 
 }  // namespace klordeck

@@ -253,7 +253,7 @@ void print_on_console(std::initializer_list<Text> items, bool line_break) {
 }  // namespace
 
 void print_items(int target, std::initializer_list<Text> items, bool line_break,
-                 const std::source_location& where) {
+                 const SourcePlace& where) {
     ServiceCall call(where);
     if (target != kScreen) {
         print_to_file(target, items, line_break);

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <initializer_list>
-#include <source_location>
 
+#include "core/call_site.h"
 #include "core/text.h"
 
 namespace klordeck {
@@ -17,7 +17,7 @@ constexpr int kScreen = 0;  // the print target that is not a file number
 // One print statement: the items in turn, each after the fit rule, then a
 // line break if asked. target is kScreen or a file number.
 void print_items(int target, std::initializer_list<Text> items, bool line_break,
-                 const std::source_location& where = std::source_location::current());
+                 const SourcePlace& where = SourcePlace::current());
 
 // Added to start-up and to the ending steps.
 void screen_setup();

@@ -5,15 +5,15 @@
 
 namespace klordeck {
 
-void open_file(const Text&, int, FileMode, const std::source_location& where) {
+void open_file(const Text&, int, FileMode, const SourcePlace& where) {
     raise_error(kFileNotFound, where);
 }
-Text read_line(int, const std::source_location& where) { raise_error(kInputPastEndOfFile, where); }
-bool at_end(int, const std::source_location&) { return true; }
-void write_file_byte(int, unsigned char, const std::source_location&) {}
-void close_file(int, const std::source_location&) {}
+Text read_line(int, const SourcePlace& where) { raise_error(kInputPastEndOfFile, where); }
+bool at_end(int, const SourcePlace&) { return true; }
+void write_file_byte(int, unsigned char, const SourcePlace&) {}
+void close_file(int, const SourcePlace&) {}
 void close_all_files() {}
-void delete_files(const Text&, const std::source_location&) {}
+void delete_files(const Text&, const SourcePlace&) {}
 void check_output_file(int) {}
 int output_file_column(int) { return 0; }
 

@@ -4,8 +4,8 @@
 // its numbered run-time error and the program ends.
 #pragma once
 
-#include <source_location>
 
+#include "core/call_site.h"
 #include "core/text.h"
 
 namespace klordeck {
@@ -13,18 +13,18 @@ namespace klordeck {
 enum class FileMode { input, output };
 
 void open_file(const Text& name, int file_number, FileMode mode,
-               const std::source_location& where = std::source_location::current());
+               const SourcePlace& where = SourcePlace::current());
 // The next line, without the CR that ended it and the one LF after that CR.
-Text read_line(int file_number, const std::source_location& where = std::source_location::current());
+Text read_line(int file_number, const SourcePlace& where = SourcePlace::current());
 // True when no line is left: the next byte is 1Ah or there is none.
-bool at_end(int file_number, const std::source_location& where = std::source_location::current());
+bool at_end(int file_number, const SourcePlace& where = SourcePlace::current());
 void write_file_byte(int file_number, unsigned char byte,
-                     const std::source_location& where = std::source_location::current());
+                     const SourcePlace& where = SourcePlace::current());
 // Writes out and closes one file; a number that is not open is passed over.
-void close_file(int file_number, const std::source_location& where = std::source_location::current());
+void close_file(int file_number, const SourcePlace& where = SourcePlace::current());
 void close_all_files();
 // Deletes every file that matches (wildcards allowed in the last part).
-void delete_files(const Text& name, const std::source_location& where = std::source_location::current());
+void delete_files(const Text& name, const SourcePlace& where = SourcePlace::current());
 
 // For print statements aimed at a file: raises "Bad file name or number" or
 // "Bad file mode" unless the number is open for output.

@@ -33,7 +33,7 @@ TEST(ErrorReport, NamesTheOutermostServiceCallTheSameWayEveryTime) {
     };
     const std::string first = report_from_here();
     EXPECT_EQ(first, report_from_here());
-    const CallSite here = call_site_of(std::source_location::current());
+    const CallSite here = call_site_of(SourcePlace::current());
     char address[10];
     std::snprintf(address, sizeof address, "%04X:", unsigned(here.segment));
     EXPECT_NE(first.find(std::string("at address ") + address), std::string::npos) << first;

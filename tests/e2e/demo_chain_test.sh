@@ -1,0 +1,65 @@
+# The whole chain in the demo folder: klordeck D picks an entry, prints its
+# description and runs the player on it, which writes the sound to a WAV
+# file, plays it through libao's null driver, or finds no sound device.
+# Skips (status 77) while klordeck's play mode does not run the player yet.
+source "$E2E_LIB"
+: "${KLOR:?KLOR must name the built klor binary}"
+examples=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples" && pwd)
+
+# A klor on PATH that records how it was called and adds options of ours.
+# usage: player_with OPTION...
+player_with() {
+    mkdir -p "$WORK/bin"
+    {
+        echo '#!/bin/sh'
+        echo "printf '%s\n' \"\$*\" > '$WORK/called'"
+        printf 'exec "%s"' "$KLOR"
+        printf ' "%s"' "$@"
+        echo ' "$@"'
+    } > "$WORK/bin/klor"
+    chmod +x "$WORK/bin/klor"
+    rm -f "$WORK/called"
+}
+
+# Runs klordeck D in a fresh copy of the demo folder; sets STATUS and OUT.
+run_demo() {
+    rm -rf "$WORK/demo" && mkdir "$WORK/demo" && cp "$examples"/*.VOC "$examples/KLORDECK.DAT" "$WORK/demo/"
+    STATUS=0
+    OUT=$(cd "$WORK/demo" && env -u COMSPEC PATH="$WORK/bin:$PATH" "$@" "$KLORDECK" D </dev/null 2>&1) || STATUS=$?
+}
+
+frames_of() { soxi -s "$1"; }
+
+# 1. A WAV of the chosen sound, as long as that sound.
+player_with -q -o "$WORK/played.wav"
+run_demo
+if [ ! -e "$WORK/called" ]; then
+    echo "skip: klordeck D did not run the player (its play mode is not there yet)"
+    exit 77
+fi
+check "exit status with a WAV output" 0 "$STATUS"
+called=$(cat "$WORK/called")
+name=${called% /O}
+check "player called as NAME /O" "$name /O" "$called"
+line=$(tr -d '\r' < "$examples/KLORDECK.DAT" | grep "^$name  " || true)
+if [ -n "$line" ]; then pass "$name is an entry of KLORDECK.DAT"; else fail "$name is no entry of KLORDECK.DAT"; fi
+check_contains "description printed" "${line#"$name"}" "$OUT"
+(cd "$examples" && "$KLOR" -q -o "$WORK/expected.wav" "$name")
+check "WAV as long as $name.VOC" "$(frames_of "$WORK/expected.wav")" "$(frames_of "$WORK/played.wav")"
+
+# 2. Played through libao's null driver.
+player_with -d null
+run_demo
+check "exit status with the null driver" 0 "$STATUS"
+check_contains "player says what it plays" "Playing $name.VOC" "$OUT"
+
+# 3. No sound device: one line from the player, and klordeck still ends normally.
+: > "$WORK/empty.conf"
+player_with -d alsa
+# (ALSA's libao plugin leaks on the way out; that is no fault of ours.)
+run_demo env ALSA_CONFIG_PATH="$WORK/empty.conf" ASAN_OPTIONS=detect_leaks=0
+check "exit status without a sound device" 0 "$STATUS"
+check_contains "no-device line" "klor: no sound device available (" "$OUT"
+check "no library noise" "" "$(printf '%s\n' "$OUT" | grep -i 'alsa lib' || true)"
+
+finish
