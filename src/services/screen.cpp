@@ -45,7 +45,8 @@ struct ScreenState {
     // scrolls, before the first character is written.
     bool start_row_due = false;
     int redirected_column = 1;
-    CursorLook look = CursorLook::hidden;
+    // Until something is drawn the cursor is left as the program found it.
+    CursorLook look = CursorLook::start_up;
     // What the display shows: the look last presented, and whether anything
     // was drawn or moved since.
     CursorLook presented_look = CursorLook::start_up;
@@ -153,8 +154,10 @@ void carry_out(unsigned char byte) {
     switch (byte) {
         case kBell: display().beep(); break;
         case kTab:
+            // At least one blank; the end of a row ends a tab too, so that a
+            // row narrower than a tab stop cannot keep it going for ever.
             do write_glyphs(" ");
-            while ((screen.column - 1) % kTabStop != 0);
+            while (screen.column <= screen.width && (screen.column - 1) % kTabStop != 0);
             break;
         case kLineFeed:
         case kCarriageReturn: new_line(); break;
@@ -333,8 +336,8 @@ void screen_show_cursor(CursorShape shape) {
         case CursorShape::overwrite: screen.look = CursorLook::underline; break;
         case CursorShape::insert: screen.look = CursorLook::block; break;
     }
-    // A cursor that shows must stand inside the text window.
-    if (shape != CursorShape::hidden) settle_start_row();
+    // The cursor is put inside the text window before it is shown or hidden.
+    settle_start_row();
 }
 
 void screen_flush() {

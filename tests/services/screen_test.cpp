@@ -110,6 +110,11 @@ TEST_F(Screen, TabWritesBlanksToTheNextColumnAfterAMultipleOfEight) {
         const Text written = c.row_after == 1 ? chars(c.column_before - 1, 'x') + chars(blanks, ' ') : chars(blanks, ' ');
         EXPECT_EQ(grid->row(c.row_after), grid->expected(written));
     }
+    // On a row narrower than a tab stop the end of the row ends the tab.
+    grid = std::make_unique<GridDisplay>(5, 4, CursorPlace{1, 2});
+    screen_attach_display_for_test(grid.get(), false);
+    print_items(kScreen, {"\t"}, false);
+    expect_cursor(1, 6);
 }
 
 TEST_F(Screen, TheLastWindowRowScrollsTheWindowAndRowRIsNeverWritten) {
