@@ -1,12 +1,63 @@
-// Stand-in until the command service lands.
+// run_command: the command line goes to the command interpreter the
+// environment names ("COMSPEC="), or to the program's own one, as "/C" and
+// the command line; the program waits for it and looks at nothing it returns.
+// Around the run the child gets the terminal as the program found it (the
+// user's mode, the cursor in its start shape), and the program takes it
+// back afterwards, keeping the mode the child left as the one to put back.
 #include "services/command.h"
 
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/call_site.h"
 #include "core/ending.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/process.h"
+#include "services/screen.h"
 
 namespace klordeck {
 
+namespace {
+
+constexpr std::size_t kLongestCommandLine = 124;
+constexpr std::string_view kInterpreterEntry = "COMSPEC=";
+
+// What the interpreter is given after its name: DOS's tail "/C command" as
+// two arguments. An empty command line starts the interpreter without a
+// command.
+std::vector<Text> interpreter_tail(const Text& command_line) {
+    if (command_line.empty()) return {};
+    return {"/C", command_line};
+}
+
+// The first environment string that begins with "COMSPEC=", exactly so;
+// none: the program's own interpreter stands in for "\COMMAND.COM".
+std::optional<Text> named_interpreter() {
+    for (const std::string& entry : platform::environment_strings()) {
+        if (entry.starts_with(kInterpreterEntry)) return entry.substr(kInterpreterEntry.size());
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void run_command(const Text& command_line, const SourcePlace& where) {
-    if (command_line.size() > 124) raise_error(kIllegalFunctionCall, where);
+    ServiceCall call(where);
+    if (command_line.size() > kLongestCommandLine) raise_error(kIllegalFunctionCall, where);
+    const std::vector<Text> tail = interpreter_tail(command_line);
+    const std::optional<Text> interpreter = named_interpreter();
+
+    platform::stdout_flush();
+    platform::give_terminal_to_child();
+    screen_before_command();
+    const platform::RunOutcome outcome = platform::run_interpreter_and_wait(interpreter, tail);
+    platform::take_terminal_back();
+    screen_after_command();
+
+    if (outcome == platform::RunOutcome::out_of_memory) raise_error(kOutOfMemory, where);
+    if (outcome == platform::RunOutcome::cannot_run) raise_error(kIllegalFunctionCall, where);
 }
 
 }  // namespace klordeck

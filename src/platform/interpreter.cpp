@@ -1,0 +1,181 @@
+#include "platform/interpreter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/dir_listing.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kNotFound = "Bad command or file name\r\n";
+constexpr std::string_view kSyntaxError = "Syntax error\r\n";
+constexpr std::string_view kInputNotFound = "File not found\r\n";
+constexpr std::string_view kCannotCreate = "File creation error\r\n";
+// What PATH is taken to be when the environment has none.
+constexpr std::string_view kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool ends_word(char c) { return is_blank(c) || c == '<' || c == '>'; }
+
+std::string lower_text(std::string_view s) {
+    std::string result(s);
+    for (char& c : result) {
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+    return result;
+}
+
+std::string upper_text(std::string_view s) {
+    std::string result(s);
+    for (char& c : result) {
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    }
+    return result;
+}
+
+void write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(std::size_t(n));
+    }
+}
+
+// Messages go where the interpreter's own output went, whatever the
+// command's redirection.
+int console = STDOUT_FILENO;
+
+bool apply_redirections(const std::vector<Redirection>& redirections) {
+    for (const Redirection& r : redirections) {
+        int flags = O_WRONLY | O_CREAT | O_TRUNC;
+        if (r.kind == Redirection::Kind::input) flags = O_RDONLY;
+        if (r.kind == Redirection::Kind::append) flags = O_WRONLY | O_CREAT | O_APPEND;
+        const int fd = open(r.file.c_str(), flags | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            write_all(console, r.kind == Redirection::Kind::input ? kInputNotFound : kCannotCreate);
+            return false;
+        }
+        const int handle = r.kind == Redirection::Kind::input ? STDIN_FILENO : STDOUT_FILENO;
+        dup2(fd, handle);  // the copy on the standard handle keeps no close-on-exec
+        close(fd);
+    }
+    return true;
+}
+
+bool is_program(const std::string& path) {
+    struct stat facts {};
+    return stat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+void run_dir(const std::vector<std::string>& words) {
+    std::string_view pattern;
+    for (std::size_t i = 1; i < words.size() && pattern.empty(); ++i) {
+        if (words[i][0] != '/') pattern = words[i];
+    }
+    write_all(STDOUT_FILENO, current_folder_listing(pattern));
+}
+
+// Replaces the process with the program, or tells that there is none.
+void run_program(const std::vector<std::string>& words) {
+    const char* path_value = std::getenv("PATH");
+    for (const std::string& path : program_candidates(words[0], path_value ? path_value : kDefaultPath)) {
+        if (!is_program(path)) continue;
+        std::vector<std::string> arguments = words;
+        arguments[0] = path.substr(path.rfind('/') + 1);
+        std::vector<char*> argv;
+        for (std::string& word : arguments) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
+        // Not a program after all: try the next candidate.
+    }
+    write_all(console, kNotFound);
+}
+
+void interpret(std::string_view command_line) {
+    const CommandWords command = split_command_line(command_line);
+    if (!command.complete) {
+        write_all(STDOUT_FILENO, kSyntaxError);
+        return;
+    }
+    console = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (!apply_redirections(command.redirections) || command.words.empty()) return;
+    if (upper_text(command.words[0]) == "DIR") {
+        run_dir(command.words);
+        return;
+    }
+    run_program(command.words);
+}
+
+}  // namespace
+
+CommandWords split_command_line(std::string_view line) {
+    CommandWords command;
+    std::size_t i = 0;
+    auto take_word = [&] {
+        const std::size_t start = i;
+        while (i < line.size() && !ends_word(line[i])) ++i;
+        return std::string(line.substr(start, i - start));
+    };
+    while (i < line.size()) {
+        const char c = line[i];
+        if (is_blank(c)) {
+            ++i;
+        } else if (c == '<' || c == '>') {
+            Redirection::Kind kind = c == '<' ? Redirection::Kind::input : Redirection::Kind::output;
+            ++i;
+            if (c == '>' && i < line.size() && line[i] == '>') {
+                kind = Redirection::Kind::append;
+                ++i;
+            }
+            while (i < line.size() && is_blank(line[i])) ++i;
+            std::string file = take_word();
+            if (file.empty()) command.complete = false;
+            else command.redirections.push_back({kind, std::move(file)});
+        } else {
+            command.words.push_back(take_word());
+        }
+    }
+    return command;
+}
+
+std::vector<std::string> program_candidates(std::string_view name, std::string_view path_value) {
+    std::vector<std::string> forms{std::string(name)};
+    if (name.empty()) return {};
+    if (lower_text(name) != name) forms.push_back(lower_text(name));
+    if (name.find('/') != std::string_view::npos) return forms;
+
+    std::vector<std::string> folders;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(path_value.find(':', start), path_value.size());
+        const std::string_view folder = path_value.substr(start, end - start);
+        folders.emplace_back(folder.empty() ? "." : folder);
+        if (end == path_value.size()) break;
+        start = end + 1;
+    }
+    std::vector<std::string> candidates;
+    for (const std::string& form : forms) {
+        for (const std::string& folder : folders) candidates.push_back(folder + "/" + form);
+    }
+    return candidates;
+}
+
+void run_interpreter_in_child(const std::vector<std::string>& arguments) {
+    try {
+        if (arguments.size() == 2 && arguments[0] == "/C") interpret(arguments[1]);
+    } catch (...) {
+        // Out of memory in the child: the command is not run, and the
+        // program does not look at what became of it.
+    }
+    _exit(0);
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+// Running a child process and waiting for it, as DOS load and execute did,
+// and handing the terminal to it and back.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The terminal for the child: the saved mode (the user's break setting) put
+// back, as the program found it at start or as the last child left it.
+void give_terminal_to_child();
+// And back: the mode the child left becomes the saved mode, and the
+// program's raw mode comes back.
+void take_terminal_back();
+
+enum class RunOutcome {
+    ran,            // whatever became of it
+    cannot_run,     // no such program, not a program, no permission, ...
+    out_of_memory,  // no memory or no process slot for it (ENOMEM, EAGAIN)
+};
+
+// Runs the command interpreter with the arguments and waits until it has
+// ended: the program at interpreter_path, or the program's own interpreter
+// (platform/interpreter.h) when there is none. While it runs the program
+// ignores SIGINT and SIGQUIT, so a Ctrl-C or Ctrl-\ at the terminal reaches
+// the child alone; the child gets every signal with its default action.
+// The child's exit status is not looked at.
+RunOutcome run_interpreter_and_wait(const std::optional<std::string>& interpreter_path,
+                                    const std::vector<std::string>& arguments);
+
+// Tests set and remove environment strings with this (no value: removed).
+void set_environment_for_test(const std::string& name, const std::optional<std::string>& value);
+
+}  // namespace platform

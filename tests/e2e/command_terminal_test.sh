@@ -1,0 +1,79 @@
+# run_command at a real terminal, through the test driver: the child gets
+# the terminal in the user's mode, the mode it leaves becomes the one to put
+# back, raw mode comes back, Ctrl-C and Ctrl-\ reach the child alone, and a
+# system without process slots gives "Out of memory".
+. "$E2E_LIB"
+: "${COMMAND_DRIVER:?COMMAND_DRIVER must name the built command_driver}"
+
+# The interpreter the environment names: its second argument (the command
+# line) says what to do.
+cat > "$WORK/interpreter" <<SCRIPT
+#!/bin/sh
+for a in "\$@"; do printf '%s|' "\$a"; done > "$WORK/args.\$2"
+case "\$2" in
+  change) stty -echo; stty -g > "$WORK/left" ;;
+  sleep) : > "$WORK/started"; sleep 20; : > "$WORK/finished" ;;
+  *) stty -g > "$WORK/given.\$2" ;;
+esac
+exit 3
+SCRIPT
+chmod +x "$WORK/interpreter"
+driver="COMSPEC='$WORK/interpreter' '$COMMAND_DRIVER'"
+
+tmux_start
+
+# --- the user's mode for the child, raw mode afterwards -------------------
+tmux_run_checked "$driver 'DIR *.VOC > TEMP.DAT' > '$WORK/out'"
+wait_for_file "$WORK/status" 10 || fail "the driver did not end"
+check "exit status" 0 "$(cat "$WORK/status")"
+check "the interpreter gets /C and the command line" "/C|DIR *.VOC > TEMP.DAT|" \
+    "$(cat "$WORK/args.DIR *.VOC > TEMP.DAT")"
+check "the child runs in the user's mode" "$(cat "$WORK/before")" "$(cat "$WORK/given.DIR *.VOC > TEMP.DAT")"
+check "raw mode before and after the child" "raw at start: 1
+command 1: raw 1, break 0" "$(cat "$WORK/out")"
+check "the terminal is put back at the end" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+
+# --- the mode a child leaves is kept --------------------------------------
+tmux_run_checked "$driver change record > '$WORK/out'"
+wait_for_file "$WORK/status" 10 || fail "the driver did not end"
+user_mode=$(cat "$WORK/before")
+[ "$(cat "$WORK/left")" != "$user_mode" ] || fail "stty -echo changed nothing"
+check "the next child gets the mode the last one left" "$(cat "$WORK/left")" "$(cat "$WORK/given.record")"
+check "raw mode after both children" "raw at start: 1
+command 1: raw 1, break 0
+command 2: raw 1, break 0" "$(cat "$WORK/out")"
+check "the end puts back the mode the child left" "$(cat "$WORK/left")" "$(cat "$WORK/after")"
+tmux_type_line "stty '$user_mode'"
+
+# --- Ctrl-C and Ctrl-\ reach the child alone ------------------------------
+sleep 0.2
+tmux_run_checked "$driver sleep sleep > '$WORK/out'"
+wait_for_file "$WORK/started" 10 || fail "the first child did not start"
+rm -f "$WORK/started"
+tmux_keys C-c
+wait_for_file "$WORK/started" 10 || fail "the second child did not start"
+tmux_keys 'C-\'
+wait_for_file "$WORK/status" 10 || fail "the driver did not end"
+[ ! -e "$WORK/finished" ] || fail "a child was not interrupted"
+check "the program goes on after both keys, without a break request" "raw at start: 1
+command 1: raw 1, break 0
+command 2: raw 1, break 0" "$(cat "$WORK/out")"
+check "and ends normally" 0 "$(cat "$WORK/status")"
+check "terminal put back after the interrupted children" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+
+# --- no process slot: "Out of memory" -------------------------------------
+# As an ordinary user limited to one process, the child cannot be made.
+if setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+    chmod 755 "$WORK"
+    for interpreter in "$WORK/interpreter" ""; do
+        out=$(cd "$WORK" && env ${interpreter:+COMSPEC=$interpreter} ASAN_OPTIONS=detect_leaks=0 \
+            setpriv --reuid=65534 --regid=65534 --clear-groups \
+            bash -c 'ulimit -u 1 && exec "$0" "KLOR NAME /O"' "$COMMAND_DRIVER" </dev/null 2>&1)
+        check_contains "no process slot (${interpreter:-own interpreter}): Out of memory" \
+            "Out of memory in module KLORDECK at address" "$out"
+    done
+else
+    echo "skip: cannot run as an ordinary user here"
+fi
+
+finish

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dir_listing.h"
+
+namespace platform {
+namespace {
+
+TEST(DosName, TakesEightDotThreeNamesOnly) {
+    struct Case {
+        const char* name;
+        bool valid;
+    } cases[] = {
+        {"A.VOC", true},          {"longname.voc", true},  {"README", true},
+        {"{X}~1.$$$", true},      {"A-B_C@!.#%&", true},   {"X.VOC", true},
+        {"LONGNAME1.VOC", false},  // base too long
+        {"A.VOCS", false},         // extension too long
+        {"A.", false},             {".A", false},           {".", false},
+        {"..", false},             {"A.B.VOC", false},      {"A B.VOC", false},
+        {"A+B.VOC", false},        {"A[1].VOC", false},     {"", false},
+        {"\xC3\x89T\xC3\x89.VOC", false},  // a UTF-8 name is no name in the DOS code page
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_dos_name(c.name), c.valid) << c.name;
+}
+
+TEST(DosWildcard, MatchesAsDosDoesOnThePaddedName) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.VOC", "a.voc", true},         {"*.voc", "LONGNAME.VOC", true},
+        {"*.VOC", "A.VO", false},         {"*.VOC", "VOC", false},
+        {"*.VOC", "A.VOCX", true},        // only for names that are no DOS names; never listed
+        {"*.*", "README", true},          {"*", "A.VOC", true},
+        {"A?.VOC", "AB.VOC", true},       {"A?.VOC", "A.VOC", true},  // "?" matches the padding
+        {"A?.VOC", "ABC.VOC", false},     {"A*B.VOC", "AXYZ.VOC", true},  // after "*" nothing counts
+        {"LONGNAMES.VOC", "LONGNAME.VOC", true},                         // cut to 8
+        {"*.V*", "X.VOC", true},          {"*.V*", "X.TXT", false},
+        {"KLOR", "KLOR.EXE", true},       {"KLOR", "KLORA.EXE", false},  // no dot: any extension
+        {"X.", "X", true},                {"X.", "X.VOC", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dos_wildcard_match(c.pattern, c.name), c.match) << c.pattern << " on " << c.name;
+}
+
+TEST(DirLayout, NumbersAndFolderNames) {
+    EXPECT_EQ(with_thousands(0), "0");
+    EXPECT_EQ(with_thousands(999), "999");
+    EXPECT_EQ(with_thousands(1000), "1,000");
+    EXPECT_EQ(with_thousands(1234567), "1,234,567");
+    EXPECT_EQ(dos_directory_name("/"), "C:\\");
+    EXPECT_EQ(dos_directory_name("/tmp/Voices.d"), "C:\\TMP\\VOICES.D");
+    EXPECT_EQ(dos_directory_name("//a//b/"), "C:\\A\\B");
+}
+
+TEST(DirLayout, OneLineForAFileOrAFolder) {
+    struct Case {
+        DirEntry entry;
+        const char* line;
+    } cases[] = {
+        //                                            1         2         3
+        //                                   123456789012345678901234567890123456789
+        {{"a.voc", false, 47845, 1991, 4, 9, 5, 0}, "A        VOC    47,845 04-09-91   5:00a"},
+        {{"LongName.Voc", false, 0, 2024, 12, 31, 23, 59}, "LONGNAME VOC         0 12-31-24  11:59p"},
+        {{"X.VOC", true, 4096, 2000, 1, 2, 0, 5}, "X        VOC <DIR>     01-02-00  12:05a"},
+        {{"README", false, 99999999, 2009, 10, 20, 12, 30}, "README       99,999,999 10-20-09  12:30p"},
+        // From 10 characters on, the size keeps a blank before it and pushes the
+        // rest of the line; the name and extension stay put.
+        {{"BIG.VOC", false, 123456789, 2009, 10, 20, 13, 0}, "BIG      VOC 123,456,789 10-20-09   1:00p"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dir_line(c.entry), c.line);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "the listing ends with CR LF";
+    return lines;
+}
+
+TEST(DirLayout, WholeListingSortedWithTotals) {
+    const DirFolder folder{"C:\\VOICES", 0x1A2B3C4D, 21397504};
+    const std::vector<DirEntry> entries{
+        {"b.voc", false, 2000, 1991, 4, 9, 5, 0},
+        {"A-B.VOC", false, 300, 1991, 4, 9, 5, 0},
+        {"A.VOC", false, 45, 1991, 4, 9, 5, 0},
+        {"SUB", true, 0, 1991, 4, 9, 17, 0},
+    };
+    const std::vector<std::string> expected{
+        "",
+        " Volume in drive C has no label",
+        " Volume Serial Number is 1A2B-3C4D",
+        " Directory of C:\\VOICES",
+        "",
+        "A        VOC        45 04-09-91   5:00a",
+        "A-B      VOC       300 04-09-91   5:00a",
+        "B        VOC     2,000 04-09-91   5:00a",
+        "SUB          <DIR>     04-09-91   5:00p",
+        //        1         2
+        // 4567890123456789012345678
+        "        4 file(s)      2,345 bytes",
+        "                  21,397,504 bytes free",
+    };
+    EXPECT_EQ(lines_of(dir_listing(folder, entries)), expected);
+}
+
+TEST(DirLayout, NothingMatchedGivesTheHeaderAndFileNotFound) {
+    const std::vector<std::string> expected{
+        "", " Volume in drive C has no label", " Volume Serial Number is 0000-00FF",
+        " Directory of C:\\", "", "File not found",
+    };
+    EXPECT_EQ(lines_of(dir_listing({"C:\\", 0xFF, 0}, {})), expected);
+}
+
+}  // namespace
+}  // namespace platform

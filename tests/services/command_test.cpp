@@ -1,0 +1,241 @@
+// run_command in-process, with real child processes in a scratch folder:
+// scripts stand in for the named interpreter and for programs on PATH, and
+// the files the commands write are checked.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+#include "services/command.h"
+#include "support/ending_capture.h"
+
+namespace klordeck {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::run_to_ending;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void write_script(const fs::path& path, const std::string& body) {
+    write_file(path, "#!/bin/sh\n" + body);
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+// Writes its arguments, each followed by "|", to the file named, in the
+// folder the command runs in, and ends with a failing status that nobody
+// may look at.
+std::string recorder(const std::string& file) {
+    return "for a in \"$@\"; do printf '%s|' \"$a\"; done > " + file + "\nexit 3\n";
+}
+
+std::optional<std::string> environment_value(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "every line ends with CR LF";
+    return lines;
+}
+
+std::string up_to_free_bytes(const std::string& listing) {
+    return listing.substr(0, listing.rfind("\r\n", listing.size() - 3) + 2);
+}
+
+class RunCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        folder_ = fs::temp_directory_path() / ("klordeck-command-" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder_);
+        fs::current_path(folder_);
+        folder_ = fs::current_path();  // as the system names it
+        platform::set_environment_for_test("COMSPEC", std::nullopt);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+        platform::set_environment_for_test("COMSPEC", std::nullopt);
+        platform::set_environment_for_test("comspec", std::nullopt);
+        platform::set_environment_for_test("PATH", saved_path_);
+        platform::set_environment_for_test("TZ", saved_tz_);
+    }
+
+    fs::path folder_;
+
+private:
+    fs::path previous_;
+    std::optional<std::string> saved_path_ = environment_value("PATH");
+    std::optional<std::string> saved_tz_ = environment_value("TZ");
+};
+
+TEST_F(RunCommand, NamedInterpreterGetsSlashCAndTheCommandLineAsTwoArguments) {
+    write_script("interpreter", recorder("args.txt"));
+    platform::set_environment_for_test("COMSPEC", (folder_ / "interpreter").string());
+
+    Text longest = "DIR *.VOC > TEMP.DAT ";
+    longest.resize(124, 'x');
+    run_command(longest);
+    EXPECT_EQ(read_file("args.txt"), "/C|" + longest + "|");
+
+    // An empty command line starts the interpreter without a command.
+    fs::remove("args.txt");
+    run_command("");
+    EXPECT_TRUE(fs::exists("args.txt"));
+    EXPECT_EQ(read_file("args.txt"), "");
+}
+
+TEST_F(RunCommand, LongerThan124BytesIsIllegalAndRunsNothing) {
+    write_script("interpreter", recorder("args.txt"));
+    platform::set_environment_for_test("COMSPEC", (folder_ / "interpreter").string());
+    const auto ended = run_to_ending([] { run_command(Text(125, 'x')); });
+    EXPECT_EQ(ended.output.substr(0, 23), "\r\nIllegal function call");
+    EXPECT_EQ(ended.status, kIllegalFunctionCall);
+    EXPECT_FALSE(fs::exists("args.txt"));
+}
+
+TEST_F(RunCommand, InterpreterThatCannotRunIsIllegalFunctionCall) {
+    write_file("not-a-program", "#!/bin/sh\n");  // not executable
+    fs::create_directory("folder");
+    for (const char* path : {"missing", "not-a-program", "folder", ""}) {
+        platform::set_environment_for_test("COMSPEC", (folder_ / path).string());
+        const auto ended = run_to_ending([] { run_command("DIR"); });
+        EXPECT_EQ(ended.output.substr(0, 23), "\r\nIllegal function call") << path;
+        EXPECT_EQ(ended.status, kIllegalFunctionCall) << path;
+    }
+}
+
+TEST_F(RunCommand, OnlyAnUpperCaseComspecEntryNamesTheInterpreter) {
+    write_script("interpreter", recorder("args.txt"));
+    platform::set_environment_for_test("comspec", (folder_ / "interpreter").string());
+    run_command("DIR > OUT.TXT");
+    EXPECT_FALSE(fs::exists("args.txt"));
+    EXPECT_EQ(read_file("OUT.TXT").substr(0, 35), "\r\n Volume in drive C has no label\r\n");
+}
+
+TEST_F(RunCommand, DirListsDosNamesInTheDosLayout) {
+    platform::set_environment_for_test("TZ", "UTC0");
+    write_file("a.voc", std::string(1234, 'a'));
+    write_file("LONGNAME.VOC", "");
+    write_file("Mixed.Voc", "12345");
+    fs::create_directory("X.VOC");
+    write_file("toolongname.voc", "not a DOS name");
+    write_file("two.dots.voc", "not a DOS name");
+    write_file("b.txt", "no match");
+    const auto changed = std::chrono::sys_seconds{std::chrono::seconds{1709647620}};  // 2024-03-05 14:07 UTC
+    for (const char* name : {"a.voc", "LONGNAME.VOC", "Mixed.Voc", "X.VOC"})
+        fs::last_write_time(name, std::chrono::file_clock::from_sys(changed));
+
+    run_command("DIR *.VOC > TEMP.DAT");
+    const std::vector<std::string> lines = lines_of(read_file("TEMP.DAT"));
+    ASSERT_EQ(lines.size(), 11u) << read_file("TEMP.DAT");
+
+    std::string directory = "C:" + folder_.string();
+    for (char& c : directory) c = c == '/' ? '\\' : char(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], " Volume in drive C has no label");
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(" Volume Serial Number is [0-9A-F]{4}-[0-9A-F]{4}"))) << lines[2];
+    EXPECT_EQ(lines[3], " Directory of " + directory);
+    EXPECT_EQ(lines[4], "");
+    const std::vector<std::string> entries{
+        //        1         2         3
+        // 23456789012345678901234567890123456789
+        "A        VOC     1,234 03-05-24   2:07p",
+        "LONGNAME VOC         0 03-05-24   2:07p",
+        "MIXED    VOC         5 03-05-24   2:07p",
+        "X        VOC <DIR>     03-05-24   2:07p",
+    };
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.begin() + 9), entries);
+    EXPECT_EQ(lines[9], "        4 file(s)      1,239 bytes");
+    EXPECT_TRUE(std::regex_match(lines[10], std::regex(" +[1-9][0-9]{0,2}(,[0-9]{3})* bytes free"))) << lines[10];
+    EXPECT_EQ(lines[10].size(), 39u) << "the free bytes end in column 28";
+
+    run_command("DIR *.XYZ > TEMP.DAT");
+    const std::vector<std::string> nothing{lines[0], lines[1], lines[2], lines[3], "", "File not found"};
+    EXPECT_EQ(lines_of(read_file("TEMP.DAT")), nothing);
+}
+
+TEST_F(RunCommand, RedirectionWithOrWithoutBlanks) {
+    write_file("A.VOC", "x");
+    fs::create_directory("bin");
+    write_script("bin/copy", "cat\n");
+    platform::set_environment_for_test("PATH", (folder_ / "bin").string() + ":/usr/bin:/bin");
+
+    run_command("DIR *.VOC > ONE.TXT");
+    run_command("dir *.voc>TWO.TXT");
+    run_command("DIR>THREE.TXT *.VOC");
+    // The free bytes may change between runs; everything before them may not.
+    const std::string listing = up_to_free_bytes(read_file("ONE.TXT"));
+    EXPECT_NE(listing.find("\r\nA        VOC         1 "), std::string::npos) << listing;
+    EXPECT_EQ(up_to_free_bytes(read_file("TWO.TXT")), listing);
+    EXPECT_EQ(up_to_free_bytes(read_file("THREE.TXT")), listing);
+
+    run_command("DIR *.VOC >>TWO.TXT");
+    const std::string twice = read_file("TWO.TXT");
+    const std::size_t second = twice.find(" bytes free\r\n") + 13;
+    EXPECT_EQ(up_to_free_bytes(twice.substr(0, second)), listing);
+    EXPECT_EQ(up_to_free_bytes(twice.substr(second)), listing);
+
+    write_file("IN.TXT", "typed\r\nlines\r\n");
+    run_command("COPY<IN.TXT >OUT.TXT");
+    EXPECT_EQ(read_file("OUT.TXT"), "typed\r\nlines\r\n");
+}
+
+TEST_F(RunCommand, ProgramsAreFoundOnThePathAsWrittenElseInLowerCase) {
+    fs::create_directories("lower");
+    fs::create_directories("upper");
+    write_script("lower/klor", "echo lower > ran.txt\n" + recorder("args.txt"));
+    platform::set_environment_for_test("PATH", (folder_ / "lower").string() + ":/usr/bin:/bin");
+
+    run_command("KLOR NAME /O");
+    EXPECT_EQ(read_file("ran.txt"), "lower\n");
+    EXPECT_EQ(read_file("args.txt"), "NAME|/O|");
+
+    // Nothing is expanded and no other character is special.
+    run_command("klor\t*.VOC  $HOME \"a b\" x;y");
+    EXPECT_EQ(read_file("args.txt"), "*.VOC|$HOME|\"a|b\"|x;y|");
+
+    // The name as written wins, even from a later folder of PATH.
+    write_script("upper/KLOR", "echo upper > ran.txt\n");
+    platform::set_environment_for_test("PATH", (folder_ / "lower").string() + ":" + (folder_ / "upper").string());
+    run_command("KLOR NAME /O");
+    EXPECT_EQ(read_file("ran.txt"), "upper\n");
+}
+
+TEST_F(RunCommand, UnknownCommandSaysBadCommandAndReturns) {
+    platform::set_environment_for_test("PATH", (folder_ / "nowhere").string());
+    write_file("PLAIN", "not executable");
+    for (const char* command : {"KLOR NAME /O", "NOSUCH > OUT.TXT", "PLAIN", "./PLAIN"}) {
+        const auto ended = run_to_ending([&] { run_command(command); });
+        EXPECT_EQ(ended.output, "Bad command or file name\r\n") << command;
+        EXPECT_EQ(ended.status, 0) << command;
+    }
+    EXPECT_EQ(read_file("OUT.TXT"), "") << "the message is the interpreter's, not the command's output";
+}
+
+}  // namespace
+}  // namespace klordeck
