@@ -4,12 +4,8 @@
 # their ratio, and the peak resident memory of one run of each.
 # usage: KLORDECK=build/src/klordeck [RUNS=5] [SIZES="1000 100000 1000000"] sh bench/play_bench.sh
 set -e
-: "${KLORDECK:?KLORDECK must name the built klordeck binary}"
-RUNS=${RUNS:-5}
+. "$(dirname "$0")/lib.sh"
 SIZES=${SIZES:-"1000 100000 1000000"}
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/klordeck-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT INT TERM
 
 # The player does nothing, so only play mode and the interpreter's start of
 # it are timed.
@@ -25,23 +21,6 @@ if [ -x /usr/bin/time ] && /usr/bin/time -f %M -o /dev/null true 2>/dev/null; th
 else
   have_time=no
 fi
-
-now_ns() { date +%s%N; }
-
-# median_ms COMMAND...: the median wall time of RUNS runs, in milliseconds
-# with three decimals.
-median_ms() {
-  : > "$work/times"
-  i=0
-  while [ "$i" -lt "$RUNS" ]; do
-    start=$(now_ns)
-    "$@" > /dev/null 2>&1 < /dev/null
-    end=$(now_ns)
-    echo $((end - start)) >> "$work/times"
-    i=$((i + 1))
-  done
-  sort -n "$work/times" | sed -n "$(( (RUNS + 1) / 2 ))p" | awk '{ printf "%.3f", $1 / 1e6 }'
-}
 
 # peak_kb COMMAND...: the peak resident set of one run, in kilobytes.
 peak_kb() {
@@ -65,7 +44,7 @@ for n in $SIZES; do
   play_kb=$(peak_kb "$KLORDECK")
   shuf_kb=$(peak_kb shuf -n 1 KLORDECK.DAT)
   cd "$work"
-  ratio=$(awk -v a="$play_ms" -v b="$shuf_ms" 'BEGIN { printf "%.2f", a / b }')
-  printf '%-9s %12s %12s %8s %14s %14s\n' "$n" "$play_ms" "$shuf_ms" "$ratio" "$play_kb" "$shuf_kb"
+  printf '%-9s %12s %12s %8s %14s %14s\n' "$n" "$play_ms" "$shuf_ms" "$(ratio "$play_ms" "$shuf_ms")" \
+    "$play_kb" "$shuf_kb"
   rm -f "$dir/KLORDECK.DAT"
 done
