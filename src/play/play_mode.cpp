@@ -37,7 +37,7 @@ void run_play_mode() {
     // Every line counts. The count is a single-precision Number: exact up to
     // 2^24 lines, where adding one no longer changes it.
     while (!at_end(kDataFile)) {
-        (void)read_line(kDataFile);
+        skip_line(kDataFile);
         entry_count = static_cast<float>(static_cast<double>(entry_count) + 1.0);
     }
     close_file(kDataFile);
@@ -53,7 +53,8 @@ void run_play_mode() {
     // just counted, so no end-of-file test is needed. The loop counter is an
     // integer: a float counter would stop growing at 2^24.
     const auto lines_to_read = static_cast<long>(chosen_line_number);
-    for (long i = 0; i < lines_to_read; ++i) chosen_line = read_line(kDataFile);
+    for (long i = 1; i < lines_to_read; ++i) skip_line(kDataFile);
+    chosen_line = read_line(kDataFile);
 
     base_name = base_name_of(chosen_line);
     show_description = show_description_flag();

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <new>
+#include <string_view>
 
 #include "core/call_site.h"
 #include "core/ending.h"
@@ -19,7 +22,6 @@ namespace {
 constexpr int kFirstFileNumber = 1;
 constexpr int kLastFileNumber = 255;
 constexpr uint16_t kBufferBytes = 512;
-constexpr std::size_t kLinePieceBytes = 255;
 constexpr int kNoWidthLimit = 255;
 
 constexpr unsigned char kCR = 0x0D;
@@ -146,32 +148,68 @@ int read_byte(OpenFile& file) {
 // Only ever follows the reading of that same byte.
 void put_back(OpenFile& file) { --file.position; }
 
-// A line is collected in pieces of 255 bytes joined into one text.
+bool ordinary_line_byte(unsigned char byte) {
+    return byte != kCR && byte != kLF && byte != kNUL && byte != kEndOfFileByte;
+}
+
+// The bytes from the buffer's position on that need no rule of their own,
+// taken at once: most of a line is such bytes.
+// True when one of the eight bytes of word equals byte (the classic
+// has-zero-byte test on word XOR byte repeated).
+constexpr bool word_holds(uint64_t word, unsigned char byte) {
+    const uint64_t x = word ^ (0x0101010101010101ull * byte);
+    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+}
+
+bool word_is_ordinary(const unsigned char* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return !word_holds(word, kCR) && !word_holds(word, kLF) && !word_holds(word, kNUL) &&
+           !word_holds(word, kEndOfFileByte);
+}
+
+std::string_view take_ordinary_run(OpenFile& file) {
+    const std::size_t start = file.position;
+    std::size_t end = start;
+    // Eight bytes at a time while they can be, then one by one.
+    while (end + 8 <= file.count && word_is_ordinary(file.buffer.data() + end)) end += 8;
+    while (end < file.count && ordinary_line_byte(file.buffer[end])) ++end;
+    file.position = static_cast<uint16_t>(end);
+    return {reinterpret_cast<const char*>(file.buffer.data()) + start, end - start};
+}
+
+// A line grows to at most the longest text; one byte more is "Illegal
+// function call", and memory that runs out is "Out of string space".
 class LineCollector {
 public:
-    void add(unsigned char byte) {
-        if (used_ == piece_.size()) join();
-        piece_[used_++] = byte;
-    }
-    Text take() {
-        join();
-        return std::move(line_);
-    }
-
-private:
-    void join() {
-        if (line_.size() + used_ > std::size_t(kMaxTextLength)) raise_error(kIllegalFunctionCall);
+    void add(unsigned char byte) { add(std::string_view(reinterpret_cast<const char*>(&byte), 1)); }
+    void add(std::string_view run) {
+        if (run.empty()) return;
+        if (line_.size() + run.size() > std::size_t(kMaxTextLength)) raise_error(kIllegalFunctionCall);
         try {
-            line_.append(reinterpret_cast<const char*>(piece_.data()), used_);
+            line_.append(run);
         } catch (const std::bad_alloc&) {
             raise_error(kOutOfStringSpace);
         }
-        used_ = 0;
     }
+    Text take() { return std::move(line_); }
 
+private:
     Text line_;
-    std::array<unsigned char, kLinePieceBytes> piece_{};
-    std::size_t used_ = 0;
+};
+
+// The same rules for a line that is passed over: only its length is kept.
+class LineSkipper {
+public:
+    void add(unsigned char) { add(std::string_view(" ", 1)); }
+    void add(std::string_view run) {
+        length_ += run.size();
+        if (length_ > std::size_t(kMaxTextLength)) raise_error(kIllegalFunctionCall);
+    }
+    void take() {}
+
+private:
+    std::size_t length_ = 0;
 };
 
 OpenFile& input_entry(int file_number) {
@@ -281,13 +319,13 @@ void open_file(const Text& name, int file_number, FileMode mode, const SourcePla
     open_files.emplace(file_number, file);
 }
 
-Text read_line(int file_number, const SourcePlace& where) {
-    ServiceCall call(where);
-    platform::check_termination();
-    OpenFile& file = input_entry(file_number);
+// Only CR ends a line; one LF after it is skipped; NUL is dropped; a LF,
+// and a CR right after a LF, stay inside the line.
+template <typename Line>
+auto collect_line(OpenFile& file, const SourcePlace& where) {
     int byte = read_byte(file);
     if (byte == kEnd) raise_error(kInputPastEndOfFile, where);
-    LineCollector line;
+    Line line;
     for (;;) {
         if (byte == kCR) {
             const int next = read_byte(file);
@@ -295,7 +333,6 @@ Text read_line(int file_number, const SourcePlace& where) {
             return line.take();
         }
         if (byte == kLF) {
-            // Neither a LF nor a CR right after a LF ends the line.
             do {
                 line.add(kLF);
                 byte = read_byte(file);
@@ -308,9 +345,22 @@ Text read_line(int file_number, const SourcePlace& where) {
             continue;
         }
         if (byte != kNUL) line.add(static_cast<unsigned char>(byte));
+        line.add(take_ordinary_run(file));
         byte = read_byte(file);
         if (byte == kEnd) return line.take();
     }
+}
+
+Text read_line(int file_number, const SourcePlace& where) {
+    ServiceCall call(where);
+    platform::check_termination();
+    return collect_line<LineCollector>(input_entry(file_number), where);
+}
+
+void skip_line(int file_number, const SourcePlace& where) {
+    ServiceCall call(where);
+    platform::check_termination();
+    collect_line<LineSkipper>(input_entry(file_number), where);
 }
 
 bool at_end(int file_number, const SourcePlace& where) {

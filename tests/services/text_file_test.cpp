@@ -154,6 +154,42 @@ TEST_F(TextFiles, LinesUpTo32767BytesAndNoLonger) {
     EXPECT_EQ(error_of(ended), "Illegal function call");
 }
 
+TEST_F(TextFiles, SkippingALinePassesOverWhatReadingWouldGive) {
+    for (const LineCase& c : kLineCases) {
+        SCOPED_TRACE(c.name);
+        put("LINES.TXT", c.bytes);
+        std::size_t skipped = 0;
+        std::string after_first_skip;
+        run_to_ending([&] {
+            open_file("LINES.TXT", 1, FileMode::input);
+            while (!at_end(1)) {
+                skip_line(1);
+                ++skipped;
+                if (skipped == 1 && !at_end(1)) {
+                    after_first_skip = read_line(1);  // reading goes on where skipping stopped
+                    ++skipped;
+                }
+            }
+        });
+        EXPECT_EQ(skipped, c.lines.size());
+        if (c.lines.size() > 1) {
+            EXPECT_EQ(after_first_skip, c.lines[1]);
+        }
+    }
+    put("LONG.TXT", std::string(32768, 'M'));
+    EXPECT_EQ(error_of([] {
+                  open_file("LONG.TXT", 1, FileMode::input);
+                  skip_line(1);
+              }),
+              "Illegal function call");
+    put("EMPTY.TXT", "");
+    EXPECT_EQ(error_of([] {
+                  open_file("EMPTY.TXT", 1, FileMode::input);
+                  skip_line(1);
+              }),
+              "Input past end of file");
+}
+
 // A read takes one 512-byte block from the file when the buffer is used up:
 // bytes changed on disk after it show only from the next block on.
 TEST_F(TextFiles, ReadsTakeBlocksOf512Bytes) {
