@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     platform::init_process(argc, argv);
     klordeck::AddedSteps& steps = klordeck::added_steps();
     steps.screen_setup = klordeck::screen_setup;
-    steps.close_all_files = klordeck::close_all_files;
+    steps.close_all_files = [] { klordeck::close_all_files(); };
     steps.screen_restore = klordeck::screen_restore;
     return klordeck::run_program();
 }

@@ -7,7 +7,9 @@ namespace klordeck {
 namespace {
 
 bool active = false;
-CallSite active_site{0, 0};
+// Only the place is kept: the address is worked out when a report needs it,
+// so the many service calls of a long file cost nothing extra.
+SourcePlace active_place = SourcePlace::current();
 
 // FNV-1a over the file's base name, folded to 16 bits.
 uint16_t module_number(std::string_view path) {
@@ -30,7 +32,7 @@ CallSite call_site_of(const SourcePlace& where) {
 ServiceCall::ServiceCall(const SourcePlace& where) : outermost_(!active) {
     if (outermost_) {
         active = true;
-        active_site = call_site_of(where);
+        active_place = where;
     }
 }
 
@@ -39,7 +41,7 @@ ServiceCall::~ServiceCall() {
 }
 
 bool service_call_active() { return active; }
-CallSite current_service_call_site() { return active_site; }
+CallSite current_service_call_site() { return call_site_of(active_place); }
 void clear_service_calls_for_test() { active = false; }
 
 }  // namespace klordeck

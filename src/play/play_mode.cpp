@@ -1,9 +1,71 @@
 #include "play/play_mode.h"
 
+#include "core/command_tail.h"
 #include "core/ending.h"
+#include "play/entry_line.h"
+#include "play/random_source.h"
+#include "services/command.h"
+#include "services/screen.h"
+#include "services/text_file.h"
 
 namespace klordeck {
 
-void run_play_mode() { end_program(); }
+namespace {
+
+constexpr int kDataFile = 1;
+const Text kDataFileName = "KLORDECK.DAT";
+
+// Play mode's values live for the whole run, as they always have.
+float entry_count = 0;
+float chosen_line_number = 0;
+Text chosen_line;
+Text base_name;
+int show_description = 0;
+Text player_command;
+
+void print_format_help() {
+    print_items(kScreen, {"The format of the Klordeck file is as follows:"}, true);
+    print_items(kScreen, {"Filename Description"}, true);
+    print_items(kScreen, {"Filename Description"}, true);
+    print_items(kScreen, {"etc."}, true);
+}
+
+}  // namespace
+
+void run_play_mode() {
+    open_file(kDataFileName, kDataFile, FileMode::input);
+    // Every line counts. The count is a single-precision Number: exact up to
+    // 2^24 lines, where adding one no longer changes it.
+    while (!at_end(kDataFile)) {
+        skip_line(kDataFile);
+        entry_count = static_cast<float>(static_cast<double>(entry_count) + 1.0);
+    }
+    close_file(kDataFile);
+    open_file(kDataFileName, kDataFile, FileMode::input);
+    if (entry_count < 2) {
+        print_format_help();
+        end_program();  // file #1 is closed by the ending steps
+    }
+
+    seed(time_of_day_value());
+    chosen_line_number = pick_line_number(next_random_value(), entry_count);
+    // The chosen line number is at most the count, and the file is the one
+    // just counted, so no end-of-file test is needed. The loop counter is an
+    // integer: a float counter would stop growing at 2^24.
+    const auto lines_to_read = static_cast<long>(chosen_line_number);
+    for (long i = 1; i < lines_to_read; ++i) skip_line(kDataFile);
+    chosen_line = read_line(kDataFile);
+
+    base_name = base_name_of(chosen_line);
+    show_description = show_description_flag();
+    player_command = player_command_for(base_name);
+    // The base name comes from a file anyone may have written, and the
+    // interpreter would act on these characters (a name such as A>B would
+    // write over the file B). No DOS file name holds them: refuse the entry.
+    if (holds_interpreter_character(base_name)) raise_error(kBadFileName);
+    if (show_description == 1) print_items(kScreen, {description_of(chosen_line)}, true);
+    run_command(player_command);
+    end_program();
+}
 
 }  // namespace klordeck

@@ -1,34 +1,355 @@
-// Stand-in until the screen service lands.
 #include "services/screen.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/call_site.h"
 #include "platform/console.h"
+#include "platform/display.h"
+#include "services/screen_test_hooks.h"
 #include "services/text_file.h"
 
 namespace klordeck {
 
-void print_items(int target, std::initializer_list<Text> items, bool line_break,
-                 const SourcePlace&) {
-    for (const Text& item : items) {
-        if (target == kScreen) platform::stdout_write(item);
-        else for (unsigned char c : item) write_file_byte(target, c);
-    }
-    if (line_break) {
-        if (target == kScreen) platform::stdout_write("\r\n");
-        else {
-            write_file_byte(target, '\r');
-            write_file_byte(target, '\n');
-        }
+namespace {
+
+using platform::CursorLook;
+
+constexpr int kUnlimitedWidth = 255;  // the width at which lines are never broken
+constexpr int kTabStop = 8;
+constexpr int kLongItem = 256;
+constexpr int kFewestRows = 2;   // a text window of at least one row
+
+constexpr unsigned char kBell = 0x07;
+constexpr unsigned char kTab = 0x09;
+constexpr unsigned char kLineFeed = 0x0A;
+constexpr unsigned char kHome = 0x0B;
+constexpr unsigned char kClearWindow = 0x0C;
+constexpr unsigned char kCarriageReturn = 0x0D;
+constexpr unsigned char kCursorRight = 0x1C;
+constexpr unsigned char kCursorLeft = 0x1D;
+constexpr unsigned char kCursorUp = 0x1E;
+constexpr unsigned char kCursorDown = 0x1F;
+
+// The screen state. The column may be width+1: the pending wrap.
+struct ScreenState {
+    bool set_up = false;
+    bool redirected = false;
+    int width = 80;
+    int rows = 25;
+    int row = 24;
+    int column = 1;
+    // The cursor was found on row R: it moves up into the text window, which
+    // scrolls, before the first character is written.
+    bool start_row_due = false;
+    int redirected_column = 1;
+    // Until something is drawn the cursor is left as the program found it.
+    CursorLook look = CursorLook::start_up;
+    // What the display shows: the look last presented, and whether anything
+    // was drawn or moved since.
+    CursorLook presented_look = CursorLook::start_up;
+    bool changed = false;
+};
+
+ScreenState screen;
+platform::Display* test_display = nullptr;
+bool test_output_redirected = false;
+
+platform::Display& display() { return test_display ? *test_display : platform::terminal_display(); }
+
+int window_bottom() { return screen.rows - 1; }
+
+// With both standard handles redirected nothing is ever shown on the screen,
+// so the terminal is not asked (and keys typed for the shell are not read).
+bool screen_is_shown() { return !(screen.redirected && platform::stdin_redirected()); }
+
+void set_up_if_needed() {
+    if (!screen.set_up) screen_setup();
+}
+
+// The cursor as the display reports it; the last row when it does not say.
+void take_cursor_place(const std::optional<platform::CursorPlace>& place) {
+    screen.row = place ? std::clamp(place->row, 1, screen.rows) : screen.rows;
+    screen.column = place ? std::clamp(place->column, 1, screen.width + 1) : 1;
+}
+
+void present() {
+    if (!screen.changed && screen.look == screen.presented_look) return;
+    display().present(screen.row, screen.column, screen.look);
+    screen.presented_look = screen.look;
+    screen.changed = false;
+}
+
+void settle_start_row() {
+    if (!screen.start_row_due) return;
+    screen.start_row_due = false;
+    screen.row = window_bottom();
+    display().scroll_up(1, window_bottom());
+    screen.changed = true;
+}
+
+// Every write leaves the cursor hidden.
+void begin_drawing() {
+    settle_start_row();
+    screen.changed = true;
+    screen.look = CursorLook::hidden;
+}
+
+void new_line() {
+    screen.row = std::min(screen.row, window_bottom());
+    screen.column = 1;
+    if (screen.row == window_bottom()) display().scroll_up(1, window_bottom());
+    else ++screen.row;
+}
+
+// Bytes shown as glyphs from the cursor on, wrapping where the row is full.
+void write_glyphs(std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (screen.column > screen.width) new_line();
+        const std::size_t room = std::size_t(screen.width - screen.column + 1);
+        const std::string_view run = bytes.substr(0, room);
+        display().put(screen.row, screen.column, run);
+        screen.column += int(run.size());
+        bytes.remove_prefix(run.size());
     }
 }
-void screen_setup() {}
-void screen_restore() {}
-void screen_before_command() {}
-void screen_after_command() {}
-void screen_put_glyph(unsigned char) {}
-void screen_cursor_back() {}
-void screen_new_line() {}
-bool screen_in_pending_wrap() { return false; }
-void screen_show_cursor(CursorShape) {}
-void screen_flush() {}
+
+bool has_function(unsigned char byte) {
+    switch (byte) {
+        case kBell:
+        case kTab:
+        case kLineFeed:
+        case kHome:
+        case kClearWindow:
+        case kCarriageReturn:
+        case kCursorRight:
+        case kCursorLeft:
+        case kCursorUp:
+        case kCursorDown: return true;
+        default: return false;
+    }
+}
+
+// The cursor moves of 1Ch to 1Fh stay inside the text window. The pending
+// wrap counts as the place after the last column.
+void cursor_right() {
+    if (screen.column < screen.width) ++screen.column;
+    else if (screen.row < window_bottom()) {
+        ++screen.row;
+        screen.column = 1;
+    }
+}
+
+void cursor_left() {
+    if (screen.column > 1) --screen.column;
+    else if (screen.row > 1) {
+        --screen.row;
+        screen.column = screen.width;
+    }
+}
+
+void carry_out(unsigned char byte) {
+    switch (byte) {
+        case kBell: display().beep(); break;
+        case kTab:
+            // At least one blank; the end of a row ends a tab too, so that a
+            // row narrower than a tab stop cannot keep it going for ever.
+            do write_glyphs(" ");
+            while (screen.column <= screen.width && (screen.column - 1) % kTabStop != 0);
+            break;
+        case kLineFeed:
+        case kCarriageReturn: new_line(); break;
+        case kHome:
+            screen.row = 1;
+            screen.column = 1;
+            break;
+        case kClearWindow:
+            display().clear(1, window_bottom());
+            screen.row = 1;
+            screen.column = 1;
+            break;
+        case kCursorRight: cursor_right(); break;
+        case kCursorLeft: cursor_left(); break;
+        case kCursorUp:
+            if (screen.row > 1) --screen.row;
+            break;
+        case kCursorDown:
+            if (screen.row < window_bottom()) ++screen.row;
+            break;
+        default: break;
+    }
+}
+
+void console_write(std::string_view text) {
+    begin_drawing();
+    while (!text.empty()) {
+        std::size_t run = 0;
+        while (run < text.size() && !has_function((unsigned char)text[run])) ++run;
+        write_glyphs(text.substr(0, run));
+        if (run == text.size()) return;
+        carry_out((unsigned char)text[run]);
+        text.remove_prefix(run + 1);
+    }
+}
+
+// Redirected output: CR and LF become CR LF, NUL is left out, every other
+// byte goes as it is; the redirected column follows what was written.
+void redirected_write(std::string_view text, std::string& out) {
+    for (const char c : text) {
+        const auto byte = (unsigned char)c;
+        if (byte == 0) continue;
+        if (byte == kCarriageReturn || byte == kLineFeed) {
+            out += "\r\n";
+            screen.redirected_column = 1;
+            continue;
+        }
+        out += c;
+        if (byte == kTab) screen.redirected_column = ((screen.redirected_column - 1) / kTabStop + 1) * kTabStop + 1;
+        else if (byte == kHome || byte == kClearWindow) screen.redirected_column = 1;
+        else ++screen.redirected_column;
+    }
+}
+
+// The fit rule: an item that does not fit on the rest of the line starts a
+// new one, unless the line is empty; an item is never cut.
+bool starts_new_line(int width, int characters_on_line, std::size_t length) {
+    if (width == kUnlimitedWidth || characters_on_line == 0) return false;
+    return length >= std::size_t(kLongItem) || length > std::size_t(width - characters_on_line);
+}
+
+void print_to_file(int file_number, std::initializer_list<Text> items, bool line_break) {
+    check_output_file(file_number);
+    // A file's width is 255, so the fit rule never breaks its lines.
+    for (const Text& item : items) {
+        for (const char c : item) write_file_byte(file_number, (unsigned char)c);
+    }
+    if (line_break) {
+        write_file_byte(file_number, kCarriageReturn);
+        write_file_byte(file_number, kLineFeed);
+    }
+}
+
+void print_redirected(std::initializer_list<Text> items, bool line_break) {
+    std::string out;
+    for (const Text& item : items) {
+        if (starts_new_line(screen.width, screen.redirected_column - 1, item.size())) redirected_write("\r", out);
+        redirected_write(item, out);
+    }
+    if (line_break) redirected_write("\r", out);
+    platform::stdout_write(out);
+}
+
+void print_on_console(std::initializer_list<Text> items, bool line_break) {
+    for (const Text& item : items) {
+        if (starts_new_line(screen.width, screen.column - 1, item.size())) {
+            begin_drawing();
+            new_line();
+        }
+        console_write(item);
+    }
+    if (line_break) console_write("\r");
+    present();
+}
+
+}  // namespace
+
+void print_items(int target, std::initializer_list<Text> items, bool line_break,
+                 const SourcePlace& where) {
+    ServiceCall call(where);
+    if (target != kScreen) {
+        print_to_file(target, items, line_break);
+        return;
+    }
+    set_up_if_needed();
+    if (screen.redirected) print_redirected(items, line_break);
+    else print_on_console(items, line_break);
+}
+
+void screen_setup() {
+    screen = ScreenState{};
+    screen.set_up = true;
+    screen.redirected = test_display ? test_output_redirected : platform::stdout_redirected();
+    const platform::DisplaySize size = display().size();
+    screen.width = std::max(1, size.width);
+    screen.rows = std::max(kFewestRows, size.rows);
+    take_cursor_place(screen_is_shown() ? display().cursor_place() : std::nullopt);
+    screen.start_row_due = screen.row == screen.rows;
+}
+
+void screen_restore() {
+    if (!screen.set_up) return;
+    screen.look = CursorLook::start_up;
+    present();
+}
+
+void screen_before_command() {
+    if (screen.set_up) {
+        screen.look = CursorLook::start_up;
+        present();
+    }
+    platform::stdout_flush();
+}
+
+void screen_after_command() {
+    set_up_if_needed();
+    if (!screen_is_shown()) return;
+    display().lost_track();
+    take_cursor_place(display().cursor_place());
+    screen.start_row_due = false;
+    screen.presented_look = CursorLook::start_up;
+    begin_drawing();
+    if (screen.row == screen.rows) new_line();
+    present();
+}
+
+void screen_put_glyph(unsigned char byte) {
+    set_up_if_needed();
+    begin_drawing();
+    const char glyph = char(byte);
+    write_glyphs(std::string_view(&glyph, 1));
+}
+
+void screen_cursor_back() {
+    set_up_if_needed();
+    begin_drawing();
+    if (screen.column > screen.width) screen.column = screen.width;
+    else cursor_left();
+}
+
+void screen_new_line() {
+    set_up_if_needed();
+    begin_drawing();
+    new_line();
+}
+
+bool screen_in_pending_wrap() {
+    set_up_if_needed();
+    return screen.column > screen.width;
+}
+
+void screen_show_cursor(CursorShape shape) {
+    set_up_if_needed();
+    switch (shape) {
+        case CursorShape::hidden: screen.look = CursorLook::hidden; break;
+        case CursorShape::overwrite: screen.look = CursorLook::underline; break;
+        case CursorShape::insert: screen.look = CursorLook::block; break;
+    }
+    // The cursor is put inside the text window before it is shown or hidden.
+    settle_start_row();
+}
+
+void screen_flush() {
+    set_up_if_needed();
+    present();
+}
+
+void screen_attach_display_for_test(platform::Display* display_for_test, bool output_redirected) {
+    test_display = display_for_test;
+    test_output_redirected = output_redirected;
+    screen = ScreenState{};
+    if (display_for_test) screen_setup();
+}
 
 }  // namespace klordeck

@@ -1,20 +1,446 @@
-// Stand-in until the file service lands.
 #include "services/text_file.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <new>
+#include <string_view>
+
+#include "core/call_site.h"
 #include "core/ending.h"
+#include "platform/dos.h"
+#include "platform/dos_files.h"
+#include "platform/signals.h"
+#include "services/full_path.h"
 
 namespace klordeck {
 
-void open_file(const Text&, int, FileMode, const SourcePlace& where) {
-    raise_error(kFileNotFound, where);
+namespace {
+
+constexpr int kFirstFileNumber = 1;
+constexpr int kLastFileNumber = 255;
+constexpr uint16_t kBufferBytes = 512;
+constexpr int kNoWidthLimit = 255;
+
+constexpr unsigned char kCR = 0x0D;
+constexpr unsigned char kLF = 0x0A;
+constexpr unsigned char kNUL = 0x00;
+constexpr unsigned char kEndOfFileByte = 0x1A;
+constexpr int kEnd = -1;  // what reading a byte gives at the end of the file
+
+struct OpenFile {
+    uint8_t number = 0;
+    FileMode mode = FileMode::input;
+    platform::FileHandle handle = -1;
+    Text path;
+    std::array<unsigned char, kBufferBytes> buffer{};
+    uint16_t count = 0;     // input: valid bytes in the buffer
+    uint16_t position = 0;  // input: next byte to hand out; output: bytes waiting
+    uint8_t column = 0;     // output: printable bytes since the last CR
+    uint8_t width = kNoWidthLimit;
+    bool more_data = false;
+    bool truncate_pending = false;
+};
+
+// Ordered by file number, so that every file is closed in the same order.
+std::map<int, OpenFile> open_files;
+
+// --- error numbers of the host's answers ----------------------------------
+
+bool extended_errors_available() { return platform::dos_version().major >= 3; }
+
+bool sharing_or_lock_violation(const platform::DosOutcome& outcome) {
+    return extended_errors_available() &&
+           (outcome.extended == platform::kDosSharingViolation || outcome.extended == platform::kDosLockViolation);
 }
-Text read_line(int, const SourcePlace& where) { raise_error(kInputPastEndOfFile, where); }
-bool at_end(int, const SourcePlace&) { return true; }
-void write_file_byte(int, unsigned char, const SourcePlace&) {}
-void close_file(int, const SourcePlace&) {}
-void close_all_files() {}
-void delete_files(const Text&, const SourcePlace&) {}
-void check_output_file(int) {}
-int output_file_column(int) { return 0; }
+
+// The critical-error handler's table, by the column for disks.
+ErrorNumber critical_error_number(int code) {
+    switch (code) {
+        case platform::kCriticalWriteProtected: return kPermissionDenied;
+        case platform::kCriticalUnknownUnit: return kDeviceUnavailable;
+        case platform::kCriticalNotReady: return kDiskNotReady;
+        case platform::kCriticalMediaUnknown: return kDiskMediaError;
+        case 0x09: return kOutOfPaper;
+        case 0x0A: return kDeviceFault;
+        default: return kDeviceIOError;
+    }
+}
+
+// A failure reported through the critical-error interrupt goes by that
+// table whatever the operation.
+void raise_if_critical(const platform::DosOutcome& outcome) {
+    if (outcome.critical < 0) return;
+    raise_error(sharing_or_lock_violation(outcome) ? kPermissionDenied : critical_error_number(outcome.critical));
+}
+
+// A failing read, flush or close.
+[[noreturn]] void raise_transfer_failure(const platform::DosOutcome& outcome) {
+    if (outcome.disk_full) raise_error(kDiskFull);
+    raise_if_critical(outcome);
+    raise_error(sharing_or_lock_violation(outcome) ? kPermissionDenied : kPathFileAccessError);
+}
+
+// A failing open, by the error numbers of the open's first attempt; `other`
+// is the number for a DOS error that has none of its own.
+[[noreturn]] void raise_open_failure(const platform::DosOutcome& outcome, ErrorNumber other) {
+    raise_if_critical(outcome);
+    if (outcome.error == platform::kDosPathNotFound) raise_error(kPathNotFound);
+    if (outcome.error == platform::kDosAccessDenied)
+        raise_error(sharing_or_lock_violation(outcome) ? kPermissionDenied : kPathFileAccessError);
+    raise_error(other);
+}
+
+// --- the open-file table ----------------------------------------------------
+
+bool valid_number(int file_number) { return file_number >= kFirstFileNumber && file_number <= kLastFileNumber; }
+
+OpenFile* find_open(int file_number) {
+    const auto it = open_files.find(file_number);
+    return it == open_files.end() ? nullptr : &it->second;
+}
+
+OpenFile& open_entry(int file_number) {
+    OpenFile* file = valid_number(file_number) ? find_open(file_number) : nullptr;
+    if (!file) raise_error(kBadFileNameOrNumber);
+    return *file;
+}
+
+bool path_open(const Text& dos_path) {
+    for (const auto& [number, file] : open_files)
+        if (file.path == dos_path) return true;
+    return false;
+}
+
+// Closes the handle and drops the record, before the error that follows.
+void drop(OpenFile& file) {
+    const int number = file.number;
+    platform::close_handle(file.handle);
+    open_files.erase(number);
+}
+
+// --- input --------------------------------------------------------------------
+
+int read_byte(OpenFile& file) {
+    if (!file.more_data) return kEnd;
+    if (file.position >= file.count) {
+        const platform::TransferResult read = platform::read_file(file.handle, file.buffer.data(), kBufferBytes);
+        if (!read.outcome.ok()) raise_transfer_failure(read.outcome);  // the file stays open
+        if (read.count == 0) {
+            file.more_data = false;
+            return kEnd;
+        }
+        file.count = static_cast<uint16_t>(read.count);
+        file.position = 0;
+    }
+    const unsigned char byte = file.buffer[file.position++];
+    if (byte == kEndOfFileByte) {
+        // Stays unread: nothing after it is ever read.
+        --file.position;
+        file.more_data = false;
+        return kEnd;
+    }
+    return byte;
+}
+
+// Only ever follows the reading of that same byte.
+void put_back(OpenFile& file) { --file.position; }
+
+bool ordinary_line_byte(unsigned char byte) {
+    return byte != kCR && byte != kLF && byte != kNUL && byte != kEndOfFileByte;
+}
+
+// The bytes from the buffer's position on that need no rule of their own,
+// taken at once: most of a line is such bytes.
+// True when one of the eight bytes of word equals byte (the classic
+// has-zero-byte test on word XOR byte repeated).
+constexpr bool word_holds(uint64_t word, unsigned char byte) {
+    const uint64_t x = word ^ (0x0101010101010101ull * byte);
+    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+}
+
+bool word_is_ordinary(const unsigned char* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return !word_holds(word, kCR) && !word_holds(word, kLF) && !word_holds(word, kNUL) &&
+           !word_holds(word, kEndOfFileByte);
+}
+
+std::string_view take_ordinary_run(OpenFile& file) {
+    const std::size_t start = file.position;
+    std::size_t end = start;
+    // Eight bytes at a time while they can be, then one by one.
+    while (end + 8 <= file.count && word_is_ordinary(file.buffer.data() + end)) end += 8;
+    while (end < file.count && ordinary_line_byte(file.buffer[end])) ++end;
+    file.position = static_cast<uint16_t>(end);
+    return {reinterpret_cast<const char*>(file.buffer.data()) + start, end - start};
+}
+
+// A line grows to at most the longest text; one byte more is "Illegal
+// function call", and memory that runs out is "Out of string space".
+class LineCollector {
+public:
+    void add(unsigned char byte) { add(std::string_view(reinterpret_cast<const char*>(&byte), 1)); }
+    void add(std::string_view run) {
+        if (run.empty()) return;
+        if (line_.size() + run.size() > std::size_t(kMaxTextLength)) raise_error(kIllegalFunctionCall);
+        try {
+            line_.append(run);
+        } catch (const std::bad_alloc&) {
+            raise_error(kOutOfStringSpace);
+        }
+    }
+    Text take() { return std::move(line_); }
+
+private:
+    Text line_;
+};
+
+// The same rules for a line that is passed over: only its length is kept.
+class LineSkipper {
+public:
+    void add(unsigned char) { add(std::string_view(" ", 1)); }
+    void add(std::string_view run) {
+        length_ += run.size();
+        if (length_ > std::size_t(kMaxTextLength)) raise_error(kIllegalFunctionCall);
+    }
+    void take() {}
+
+private:
+    std::size_t length_ = 0;
+};
+
+OpenFile& input_entry(int file_number) {
+    OpenFile& file = open_entry(file_number);
+    if (file.mode != FileMode::input) raise_error(kInputPastEndOfFile);
+    return file;
+}
+
+// --- output -------------------------------------------------------------------
+
+// Writes out the buffer, cutting the file's old contents first at the first
+// flush. A short write closes and drops the file; so does any failure while
+// the file is being closed.
+void flush(OpenFile& file, bool closing) {
+    if (file.truncate_pending) {
+        file.truncate_pending = false;
+        const platform::DosOutcome cut = platform::truncate_here(file.handle);
+        if (!cut.ok()) {
+            if (closing) drop(file);
+            raise_transfer_failure(cut);
+        }
+    }
+    if (file.position == 0) return;
+    const platform::TransferResult written = platform::write_file(file.handle, file.buffer.data(), file.position);
+    if (!written.outcome.ok()) {
+        if (closing) {
+            drop(file);
+        } else {
+            // What did reach the file is not written again later.
+            std::copy(file.buffer.begin() + std::ptrdiff_t(written.count), file.buffer.begin() + file.position,
+                      file.buffer.begin());
+            file.position = static_cast<uint16_t>(file.position - written.count);
+        }
+        raise_transfer_failure(written.outcome);
+    }
+    if (written.count < file.position) {
+        drop(file);
+        raise_error(kDiskFull);
+    }
+    file.position = 0;
+}
+
+OpenFile& output_entry(int file_number) {
+    OpenFile& file = open_entry(file_number);
+    if (file.mode != FileMode::output) raise_error(kBadFileMode);
+    return file;
+}
+
+// The output open: the file opened for writing, created first (under its
+// name in upper case) when it does not exist.
+platform::FileHandle open_for_output(const FullPath& path) {
+    platform::OpenResult opened = platform::open_existing(path.components, true);
+    if (opened.outcome.ok()) return opened.handle;
+    if (opened.outcome.error != platform::kDosFileNotFound || opened.outcome.critical >= 0)
+        raise_open_failure(opened.outcome, kTooManyFiles);
+
+    std::vector<Text> created_name = path.components;
+    if (created_name.empty()) raise_error(kTooManyFiles);
+    created_name.back() = upper_case(created_name.back());
+    const platform::OpenResult created = platform::create_file(created_name);
+    if (!created.outcome.ok()) {
+        raise_if_critical(created.outcome);
+        if (created.outcome.error == platform::kDosAccessDenied)
+            raise_error(created.outcome.extended == platform::kDosCannotMakeEntry || !extended_errors_available()
+                            ? kTooManyFiles
+                            : kPathFileAccessError);
+        raise_error(created.outcome.error == platform::kDosFileNotFound ? kFileNotFound : kTooManyFiles);
+    }
+    const platform::DosOutcome closed = platform::close_handle(created.handle);
+    if (!closed.ok()) raise_transfer_failure(closed);
+
+    opened = platform::open_existing(path.components, true);
+    if (opened.outcome.ok()) return opened.handle;
+    if (opened.outcome.error == platform::kDosFileNotFound && opened.outcome.critical < 0) raise_error(kFileNotFound);
+    if (opened.outcome.error == platform::kDosPathNotFound) raise_error(kTooManyFiles);
+    raise_open_failure(opened.outcome, kTooManyFiles);
+}
+
+}  // namespace
+
+// Each operation but the closing ones first acts on a terminating signal
+// that has come, so that a long run over a file ends through the ending
+// steps as soon as it is asked to.
+
+void open_file(const Text& name, int file_number, FileMode mode, const SourcePlace& where) {
+    ServiceCall call(where);
+    platform::check_termination();
+    if (name.empty()) raise_error(kBadFileNameOrNumber, where);
+    const FullPath path = full_path(name, false);
+    if (!valid_number(file_number)) raise_error(kBadFileNameOrNumber, where);
+    if (find_open(file_number)) raise_error(kFileAlreadyOpen, where);
+
+    OpenFile file;
+    file.number = static_cast<uint8_t>(file_number);
+    file.mode = mode;
+    file.path = path.dos;
+    if (mode == FileMode::input) {
+        const platform::OpenResult opened = platform::open_existing(path.components, false);
+        if (!opened.outcome.ok()) raise_open_failure(opened.outcome, kFileNotFound);
+        file.handle = opened.handle;
+        file.more_data = true;
+    } else {
+        if (path_open(path.dos)) raise_error(kFileAlreadyOpen, where);
+        file.handle = open_for_output(path);
+        file.truncate_pending = true;
+    }
+    open_files.emplace(file_number, file);
+}
+
+// Only CR ends a line; one LF after it is skipped; NUL is dropped; a LF,
+// and a CR right after a LF, stay inside the line.
+template <typename Line>
+auto collect_line(OpenFile& file, const SourcePlace& where) {
+    int byte = read_byte(file);
+    if (byte == kEnd) raise_error(kInputPastEndOfFile, where);
+    Line line;
+    for (;;) {
+        if (byte == kCR) {
+            const int next = read_byte(file);
+            if (next != kEnd && next != kLF) put_back(file);
+            return line.take();
+        }
+        if (byte == kLF) {
+            do {
+                line.add(kLF);
+                byte = read_byte(file);
+            } while (byte == kLF);
+            if (byte == kCR) {
+                line.add(kCR);
+                byte = read_byte(file);
+            }
+            if (byte == kEnd) return line.take();
+            continue;
+        }
+        if (byte != kNUL) line.add(static_cast<unsigned char>(byte));
+        line.add(take_ordinary_run(file));
+        byte = read_byte(file);
+        if (byte == kEnd) return line.take();
+    }
+}
+
+Text read_line(int file_number, const SourcePlace& where) {
+    ServiceCall call(where);
+    platform::check_termination();
+    return collect_line<LineCollector>(input_entry(file_number), where);
+}
+
+void skip_line(int file_number, const SourcePlace& where) {
+    ServiceCall call(where);
+    platform::check_termination();
+    collect_line<LineSkipper>(input_entry(file_number), where);
+}
+
+bool at_end(int file_number, const SourcePlace& where) {
+    ServiceCall call(where);
+    platform::check_termination();
+    OpenFile& file = open_entry(file_number);
+    if (file.mode != FileMode::input) raise_error(kBadFileMode, where);
+    if (!file.more_data) return true;
+    if (read_byte(file) == kEnd) return true;
+    put_back(file);
+    return false;
+}
+
+void write_file_byte(int file_number, unsigned char byte, const SourcePlace& where) {
+    ServiceCall call(where);
+    platform::check_termination();
+    OpenFile& file = output_entry(file_number);
+    if (file.position == kBufferBytes) flush(file, false);
+    file.buffer[file.position++] = byte;
+    if (byte == kCR) file.column = 0;
+    else if (byte >= 0x20) ++file.column;
+}
+
+void close_file(int file_number, const SourcePlace& where) {
+    ServiceCall call(where);
+    OpenFile* file = valid_number(file_number) ? find_open(file_number) : nullptr;
+    if (!file) return;
+    if (file->mode == FileMode::output) flush(*file, true);
+    const platform::FileHandle handle = file->handle;
+    open_files.erase(file_number);
+    const platform::DosOutcome closed = platform::close_handle(handle);
+    if (!closed.ok()) raise_transfer_failure(closed);
+}
+
+void close_all_files(const SourcePlace& where) {
+    ServiceCall call(where);
+    // close_file drops a file whatever becomes of it, so this always ends.
+    while (!open_files.empty()) close_file(open_files.begin()->first, where);
+}
+
+void delete_files(const Text& name, const SourcePlace& where) {
+    ServiceCall call(where);
+    platform::check_termination();
+    const FullPath path = full_path(name, true);
+    if (path.components.empty()) raise_error(kFileNotFound, where);
+    std::vector<Text> folder = path.components;
+    const Text pattern = folder.back();
+    folder.pop_back();
+
+    const platform::FolderListing listing = platform::normal_files_in(folder);
+    raise_if_critical(listing.outcome);
+    std::vector<Text> matches;
+    if (listing.outcome.ok()) {
+        for (const Text& entry : listing.names) {
+            if (!name_matches(pattern, entry)) continue;
+            if (!path.wildcards && entry == pattern) {
+                matches.assign(1, entry);  // an exact match comes before any other
+                break;
+            }
+            if (path.wildcards || matches.empty()) matches.push_back(entry);
+        }
+    }
+    if (matches.empty()) raise_error(kFileNotFound, where);
+
+    for (const Text& entry : matches) {
+        std::vector<Text> match = folder;
+        match.push_back(entry);
+        if (path_open(dos_form(match))) raise_error(kFileAlreadyOpen, where);
+        const platform::DosOutcome deleted = platform::delete_file(match);
+        if (deleted.ok()) continue;
+        raise_if_critical(deleted);
+        raise_error(deleted.error == platform::kDosAccessDenied ? kPathFileAccessError : kFileNotFound, where);
+    }
+}
+
+void check_output_file(int file_number) { output_entry(file_number); }
+
+int output_file_column(int file_number) {
+    const OpenFile* file = valid_number(file_number) ? find_open(file_number) : nullptr;
+    return file ? file->column : 0;
+}
 
 }  // namespace klordeck

@@ -16,13 +16,16 @@ void open_file(const Text& name, int file_number, FileMode mode,
                const SourcePlace& where = SourcePlace::current());
 // The next line, without the CR that ended it and the one LF after that CR.
 Text read_line(int file_number, const SourcePlace& where = SourcePlace::current());
+// Passes over the next line exactly as read_line reads it (the same errors
+// included), without keeping it: for lines that are only counted.
+void skip_line(int file_number, const SourcePlace& where = SourcePlace::current());
 // True when no line is left: the next byte is 1Ah or there is none.
 bool at_end(int file_number, const SourcePlace& where = SourcePlace::current());
 void write_file_byte(int file_number, unsigned char byte,
                      const SourcePlace& where = SourcePlace::current());
 // Writes out and closes one file; a number that is not open is passed over.
 void close_file(int file_number, const SourcePlace& where = SourcePlace::current());
-void close_all_files();
+void close_all_files(const SourcePlace& where = SourcePlace::current());
 // Deletes every file that matches (wildcards allowed in the last part).
 void delete_files(const Text& name, const SourcePlace& where = SourcePlace::current());
 

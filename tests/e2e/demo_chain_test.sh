@@ -51,7 +51,9 @@ check "WAV as long as $name.VOC" "$(frames_of "$WORK/expected.wav")" "$(frames_o
 player_with -d null
 run_demo
 check "exit status with the null driver" 0 "$STATUS"
-check_contains "player says what it plays" "Playing $name.VOC" "$OUT"
+# Each run picks afresh from the clock: the name is the one this run chose.
+called=$(cat "$WORK/called")
+check_contains "player says what it plays" "Playing ${called% /O}.VOC" "$OUT"
 
 # 3. No sound device: one line from the player, and klordeck still ends normally.
 : > "$WORK/empty.conf"

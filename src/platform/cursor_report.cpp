@@ -1,0 +1,118 @@
+#include "platform/cursor_report.h"
+
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "platform/tty.h"
+
+namespace platform {
+
+namespace {
+
+constexpr DisplaySize kDefaultSize{80, 25};
+constexpr char kCursorQuery[] = "\x1b[6n";
+
+// The report is only delivered, and not echoed, while the terminal reads
+// without line editing and without echo. The mode found is put back exactly;
+// TCSANOW, never TCSAFLUSH, so keys typed ahead stay readable.
+class QueryMode {
+public:
+    explicit QueryMode(int fd) : fd_(fd) {
+        if (tcgetattr(fd_, &found_) != 0) return;
+        ok_ = true;
+        struct termios query = found_;
+        query.c_lflag &= ~tcflag_t(ICANON | ECHO);
+        query.c_cc[VMIN] = 1;
+        query.c_cc[VTIME] = 0;
+        if ((found_.c_lflag & (ICANON | ECHO)) == 0) return;
+        changed_ = tcsetattr(fd_, TCSANOW, &query) == 0;
+        ok_ = changed_;
+    }
+    ~QueryMode() {
+        if (changed_) tcsetattr(fd_, TCSANOW, &found_);
+    }
+    QueryMode(const QueryMode&) = delete;
+    QueryMode& operator=(const QueryMode&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    int fd_;
+    struct termios found_ {};
+    bool ok_ = false;
+    bool changed_ = false;
+};
+
+bool in_foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+
+void queue_bytes(std::string_view bytes) { tty_queue().insert(tty_queue().end(), bytes.begin(), bytes.end()); }
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits at bytes[at...]; gives the position after them, or at when none.
+std::size_t skip_number(std::string_view bytes, std::size_t at, int& value) {
+    value = 0;
+    std::size_t end = at;
+    while (end < bytes.size() && is_digit(bytes[end])) {
+        if (value < 10000) value = value * 10 + (bytes[end] - '0');
+        ++end;
+    }
+    return end;
+}
+
+}  // namespace
+
+DisplaySize terminal_size() {
+    const int fd = tty_fd();
+    struct winsize size {};
+    if (fd < 0 || ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return kDefaultSize;
+    return {int(size.ws_col), int(size.ws_row)};
+}
+
+CursorReportScan scan_cursor_report(std::string_view bytes) {
+    for (std::size_t start = bytes.find('\x1b'); start != std::string_view::npos;
+         start = bytes.find('\x1b', start + 1)) {
+        if (start + 1 >= bytes.size() || bytes[start + 1] != '[') continue;
+        int row = 0;
+        int column = 0;
+        const std::size_t row_end = skip_number(bytes, start + 2, row);
+        if (row_end == start + 2 || row_end >= bytes.size() || bytes[row_end] != ';') continue;
+        const std::size_t column_end = skip_number(bytes, row_end + 1, column);
+        if (column_end == row_end + 1 || column_end >= bytes.size() || bytes[column_end] != 'R') continue;
+        std::string other(bytes.substr(0, start));
+        other.append(bytes.substr(column_end + 1));
+        return {CursorPlace{row, column}, other};
+    }
+    return {std::nullopt, std::string(bytes)};
+}
+
+std::optional<CursorPlace> query_cursor_place(int timeout_ms) {
+    const int fd = tty_fd();
+    // A program in the background would be stopped for touching the terminal.
+    if (fd < 0 || !in_foreground(fd)) return std::nullopt;
+    QueryMode mode(fd);
+    if (!mode.ok()) return std::nullopt;
+    // What was typed before the query is keys, whatever it looks like.
+    while (tty_fill_queue(0)) {
+    }
+    tty_write(kCursorQuery);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    std::string scratch;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        scratch += tty_read_raw(int(left.count()));
+        CursorReportScan scan = scan_cursor_report(scratch);
+        if (scan.place) {
+            queue_bytes(scan.other_bytes);
+            return scan.place;
+        }
+    }
+    queue_bytes(scratch);
+    return std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,302 @@
+#include "platform/dos_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace platform {
+
+namespace {
+
+// How each host error shows itself to the program: the DOS error code with
+// its extended error, or the critical error DOS would have raised for it.
+// A write that the disk, a quota or the file-size limit cannot take is a
+// short write; a create that meets them found no room for the entry.
+struct HostErrorRow {
+    int host_error;
+    uint16_t error;
+    uint16_t extended;
+    int critical;
+    bool storage_full;
+};
+
+constexpr HostErrorRow kHostErrors[] = {
+    {ENOENT, kDosFileNotFound, kDosFileNotFound, -1, false},
+    {ENOTDIR, kDosPathNotFound, kDosPathNotFound, -1, false},
+    {ENAMETOOLONG, kDosPathNotFound, kDosPathNotFound, -1, false},
+    {ELOOP, kDosPathNotFound, kDosPathNotFound, -1, false},
+    {EACCES, kDosAccessDenied, kDosAccessDenied, -1, false},
+    {EPERM, kDosAccessDenied, kDosAccessDenied, -1, false},  // immutable or append-only
+    {EISDIR, kDosAccessDenied, kDosAccessDenied, -1, false},
+    {ETXTBSY, kDosAccessDenied, kDosSharingViolation, -1, false},
+    {EBUSY, kDosAccessDenied, kDosSharingViolation, -1, false},
+    {EAGAIN, kDosAccessDenied, kDosLockViolation, -1, false},  // a mandatory lock
+    {EMFILE, kDosTooManyOpenFiles, kDosTooManyOpenFiles, -1, false},
+    {ENFILE, kDosTooManyOpenFiles, kDosTooManyOpenFiles, -1, false},
+    {ENOSPC, kDosAccessDenied, kDosCannotMakeEntry, -1, true},
+    {EDQUOT, kDosAccessDenied, kDosCannotMakeEntry, -1, true},
+    {EFBIG, kDosAccessDenied, kDosCannotMakeEntry, -1, true},
+    {EBADF, kDosInvalidHandle, kDosInvalidHandle, -1, false},
+    {EROFS, 0, 0, kCriticalWriteProtected, false},
+    {ENXIO, 0, 0, kCriticalUnknownUnit, false},
+    {ENODEV, 0, 0, kCriticalUnknownUnit, false},
+    {ENOMEDIUM, 0, 0, kCriticalNotReady, false},
+    {EMEDIUMTYPE, 0, 0, kCriticalMediaUnknown, false},
+    {EIO, 0, 0, kCriticalGeneralFailure, false},
+};
+
+// Any other host failure is a general failure of the drive.
+constexpr HostErrorRow kOtherHostError{0, 0, 0, kCriticalGeneralFailure, false};
+
+const HostErrorRow& row_of(int host_error) {
+    for (const HostErrorRow& row : kHostErrors)
+        if (row.host_error == host_error) return row;
+    return kOtherHostError;
+}
+
+DosOutcome outcome_of(int host_error) {
+    const HostErrorRow& row = row_of(host_error);
+    DosOutcome outcome;
+    if (row.critical >= 0) outcome.critical = row.critical;
+    else outcome.error = row.error, outcome.extended = row.extended;
+    return outcome;
+}
+
+DosOutcome dos_error(uint16_t error) { return DosOutcome{error, error, -1, false}; }
+
+// --- failures injected by tests ---------------------------------------
+
+struct InjectedFailure {
+    HostCall call;
+    int host_error;
+    int skip;
+};
+std::vector<InjectedFailure> injected_failures;
+
+std::optional<int> injected(HostCall call) {
+    for (auto it = injected_failures.begin(); it != injected_failures.end(); ++it) {
+        if (it->call != call) continue;
+        if (it->skip > 0) {
+            --it->skip;
+            return std::nullopt;
+        }
+        const int host_error = it->host_error;
+        injected_failures.erase(it);
+        return host_error;
+    }
+    return std::nullopt;
+}
+
+// --- names --------------------------------------------------------------
+
+std::string upper(std::string name) {
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return name;
+}
+
+std::string child(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The entry of `folder` that `name` names: itself when it exists, else the
+// first, in byte order, that equals it when both are upper-cased; the name
+// as given when there is none (the call made with it reports the failure).
+std::string entry_for(const std::string& folder, const std::string& name) {
+    struct stat st;
+    if (lstat(child(folder, name).c_str(), &st) == 0 || errno != ENOENT) return name;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return name;
+    const std::string wanted = upper(name);
+    std::optional<std::string> found;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string candidate = entry->d_name;
+        if (upper(candidate) == wanted && (!found || candidate < *found)) found = candidate;
+    }
+    closedir(dir);
+    return found.value_or(name);
+}
+
+struct Resolution {
+    DosOutcome outcome;
+    std::string path;
+};
+
+// The host path of a name. Every folder on the way must exist (else "path
+// not found"); the last component is matched too unless it is to be taken
+// exactly as given (a file about to be created).
+Resolution resolve(const HostName& name, bool last_as_given) {
+    std::string path = "/";
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const bool last = i + 1 == name.size();
+        path = child(path, last && last_as_given ? name[i] : entry_for(path, name[i]));
+        if (last) break;
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0)
+            return {errno == ENOENT ? dos_error(kDosPathNotFound) : outcome_of(errno), path};
+        if (!S_ISDIR(st.st_mode)) return {dos_error(kDosPathNotFound), path};
+    }
+    return {DosOutcome{}, path};
+}
+
+OpenResult open_path(const std::string& path, int flags) {
+    int fd;
+    do fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return {outcome_of(errno)};
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return {dos_error(kDosAccessDenied)};
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return {DosOutcome{}, fd};
+}
+
+// A write past the file-size limit then fails with EFBIG, a short write,
+// instead of ending the process.
+void ignore_file_size_signal() {
+    static const bool ignored = (signal(SIGXFSZ, SIG_IGN), true);
+    (void)ignored;
+}
+
+}  // namespace
+
+std::optional<HostName> current_directory() {
+    if (injected(HostCall::current_directory)) return std::nullopt;
+    std::string buffer(256, '\0');
+    while (!getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE) return std::nullopt;
+        buffer.resize(buffer.size() * 2);
+    }
+    buffer.resize(buffer.find('\0'));
+    if (buffer.empty() || buffer[0] != '/') return std::nullopt;  // "(unreachable)"
+    HostName components;
+    std::size_t start = 1;
+    while (start < buffer.size()) {
+        std::size_t end = buffer.find('/', start);
+        if (end == std::string::npos) end = buffer.size();
+        if (end > start) components.push_back(buffer.substr(start, end - start));
+        start = end + 1;
+    }
+    return components;
+}
+
+std::size_t host_path_limit() { return PATH_MAX - 1; }
+std::size_t host_component_limit() { return NAME_MAX; }
+
+OpenResult open_existing(const HostName& name, bool for_writing) {
+    if (auto host_error = injected(HostCall::open)) return {outcome_of(*host_error)};
+    const Resolution resolution = resolve(name, false);
+    if (!resolution.outcome.ok()) return {resolution.outcome};
+    struct stat st;
+    // A folder or a device is no file to DOS; refusing it before the open
+    // also keeps a FIFO from blocking it.
+    if (stat(resolution.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return {dos_error(kDosAccessDenied)};
+    return open_path(resolution.path, for_writing ? O_WRONLY : O_RDONLY);
+}
+
+OpenResult create_file(const HostName& name) {
+    if (auto host_error = injected(HostCall::create)) return {outcome_of(*host_error)};
+    const Resolution resolution = resolve(name, true);
+    if (!resolution.outcome.ok()) return {resolution.outcome};
+    return open_path(resolution.path, O_WRONLY | O_CREAT);
+}
+
+TransferResult read_file(FileHandle handle, unsigned char* buffer, std::size_t size) {
+    if (auto host_error = injected(HostCall::read)) return {outcome_of(*host_error)};
+    ssize_t n;
+    do n = read(handle, buffer, size);
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return {outcome_of(errno)};
+    return {DosOutcome{}, std::size_t(n)};
+}
+
+TransferResult write_file(FileHandle handle, const unsigned char* bytes, std::size_t size) {
+    ignore_file_size_signal();
+    std::size_t done = 0;
+    while (done < size) {
+        int host_error;
+        if (auto injected_error = injected(HostCall::write)) {
+            host_error = *injected_error;
+        } else {
+            const ssize_t n = write(handle, bytes + done, size - done);
+            if (n > 0) {
+                done += std::size_t(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            host_error = n == 0 ? ENOSPC : errno;
+        }
+        if (row_of(host_error).storage_full) return {DosOutcome{}, done};
+        return {outcome_of(host_error), done};
+    }
+    return {DosOutcome{}, done};
+}
+
+DosOutcome truncate_here(FileHandle handle) {
+    if (auto host_error = injected(HostCall::truncate)) return outcome_of(*host_error);
+    const off_t position = lseek(handle, 0, SEEK_CUR);
+    if (position < 0) return outcome_of(errno);
+    int result;
+    do result = ftruncate(handle, position);
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? DosOutcome{} : outcome_of(errno);
+}
+
+DosOutcome close_handle(FileHandle handle) {
+    const std::optional<int> injected_error = injected(HostCall::close);
+    // The descriptor is released even when close() fails (EINTR included),
+    // so it is never retried.
+    const int host_error = close(handle) == 0 || errno == EINTR ? 0 : errno;
+    const int reported = injected_error.value_or(host_error);
+    if (reported == 0) return DosOutcome{};
+    DosOutcome outcome = outcome_of(reported);
+    if (row_of(reported).storage_full) outcome = DosOutcome{0, 0, -1, true};
+    return outcome;
+}
+
+DosOutcome delete_file(const HostName& name) {
+    if (auto host_error = injected(HostCall::remove)) return outcome_of(*host_error);
+    const Resolution resolution = resolve(name, false);
+    if (!resolution.outcome.ok()) return resolution.outcome;
+    const char* path = resolution.path.c_str();
+    struct stat st;
+    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) return dos_error(kDosAccessDenied);
+    // DOS refuses to delete a read-only file; the host would let the
+    // owner of the folder do it.
+    if (faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0 && errno == EACCES) return dos_error(kDosAccessDenied);
+    return unlink(path) == 0 ? DosOutcome{} : outcome_of(errno);
+}
+
+FolderListing normal_files_in(const HostName& folder) {
+    if (auto host_error = injected(HostCall::list)) return {outcome_of(*host_error), {}};
+    const Resolution resolution = resolve(folder, false);
+    if (!resolution.outcome.ok()) return {resolution.outcome, {}};
+    DIR* dir = opendir(resolution.path.c_str());
+    if (!dir) return {errno == ENOENT ? dos_error(kDosPathNotFound) : outcome_of(errno), {}};
+    FolderListing listing;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        struct stat st;
+        if (fstatat(dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
+            listing.names.emplace_back(entry->d_name);
+    }
+    closedir(dir);
+    std::sort(listing.names.begin(), listing.names.end());
+    return listing;
+}
+
+void fail_host_call_for_test(HostCall call, int host_error, int skip) {
+    injected_failures.push_back({call, host_error, skip});
+}
+
+void clear_host_failures_for_test() { injected_failures.clear(); }
+
+}  // namespace platform

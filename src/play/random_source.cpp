@@ -1,0 +1,55 @@
+#include "play/random_source.h"
+
+#include <bit>
+#include <cmath>
+
+#include "platform/clock.h"
+
+namespace klordeck {
+
+namespace {
+
+constexpr uint32_t kStartState = 0x050000;
+constexpr uint64_t kMultiplier = 214013;
+constexpr uint64_t kIncrement = 2531011;
+constexpr uint32_t kStateMask = 0xFFFFFF;  // the state has 24 bits
+constexpr float kModulus = 16777216.0f;
+
+uint32_t state = kStartState;
+
+}  // namespace
+
+float time_value_of(int hours, int minutes, int seconds, int hundredths) {
+    const int x = ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
+    // x is below 2^24, so it is exact as a float, and IEEE division rounds the
+    // quotient to the nearest float.
+    return static_cast<float>(x) / 100.0f;
+}
+
+float time_of_day_value() {
+    const platform::TimeOfDay now = platform::local_time_of_day();
+    return time_value_of(now.hours, now.minutes, now.seconds, now.hundredths);
+}
+
+uint16_t seed_word(float t) {
+    const auto bits = std::bit_cast<uint64_t>(static_cast<double>(t));
+    const auto bytes_4_5 = static_cast<uint16_t>(bits >> 32);
+    const auto bytes_6_7 = static_cast<uint16_t>(bits >> 48);
+    return static_cast<uint16_t>(bytes_4_5 ^ bytes_6_7);
+}
+
+void seed(float t) { state = (state & 0xFFu) | (static_cast<uint32_t>(seed_word(t)) << 8); }
+
+float next_random_value() {
+    state = static_cast<uint32_t>((state * kMultiplier + kIncrement) & kStateMask);
+    return static_cast<float>(state) / kModulus;
+}
+
+float pick_line_number(float v, float count) {
+    return static_cast<float>(std::floor(static_cast<double>(v) * static_cast<double>(count)) + 1.0);
+}
+
+uint32_t random_state() { return state; }
+void reset_random_state_for_test() { state = kStartState; }
+
+}  // namespace klordeck

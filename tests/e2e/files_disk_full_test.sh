@@ -1,0 +1,32 @@
+# A disk that fills (a file-size limit, whose signal the program ignores)
+# gives "Disk full" with what was written out before kept; a running
+# program's file opened for output is a sharing violation.
+. "$E2E_LIB"
+: "${FILE_PROBE:?FILE_PROBE must name the built file probe}"
+
+probe() { (cd "$WORK" && "$FILE_PROBE" "$@") > "$WORK/out" 2>&1; echo $? > "$WORK/status"; }
+report() { tr -d '\r' < "$WORK/out" | sed -n 's/ in module KLORDECK at address .*//p'; }
+size_of() { wc -c < "$WORK/$1" | tr -d ' '; }
+
+# ulimit -f counts blocks of 1,024 bytes: two buffers fit, the third not.
+(ulimit -f 1; probe out 2 KLORDECK.DAT fill 2 1500 close 2)
+check "full at the close: report" "Disk full" "$(report)"
+check "full at the close: not killed by the file-size signal" "no" "$([ "$(cat "$WORK/status")" -gt 128 ] && echo yes || echo no)"
+check "full at the close: the buffers written out stay" "1024" "$(size_of KLORDECK.DAT)"
+
+(ulimit -f 1; probe out 1 FIRST.DAT print 1 "kept line" out 2 KLORDECK.DAT fill 2 1600 print 1 "never")
+check "full at a print: report" "Disk full" "$(report)"
+check "full at a print: the buffers written out stay" "1024" "$(size_of KLORDECK.DAT)"
+check "full at a print: the other file is written out by the ending" \
+    "6b657074206c696e650d0a" "$(hex_of "$WORK/FIRST.DAT")"
+
+cp "$(command -v sleep)" "$WORK/BUSY.EXE"
+"$WORK/BUSY.EXE" 30 &
+busy=$!
+sleep 0.2
+probe out 2 busy.exe
+kill "$busy" 2>/dev/null
+wait "$busy" 2>/dev/null
+check "running program's file opened for output" "Permission denied" "$(report)"
+
+finish

@@ -1,0 +1,118 @@
+# Play mode as a user runs it: in a folder with KLORDECK.DAT, with a test
+# player `klor` first on PATH that records its arguments, and no COMSPEC, so
+# that the program's own command interpreter runs the player command.
+. "$E2E_LIB"
+
+mkdir -p "$WORK/bin" "$WORK/run"
+cat > "$WORK/bin/klor" <<'PLAYER'
+#!/bin/sh
+printf '[%s]' "$@" >> "$(dirname "$0")/../klor.args"
+printf 'PLAYER RAN\n'
+PLAYER
+chmod +x "$WORK/bin/klor"
+
+CRLF=$(printf '\r\n.')
+CRLF=${CRLF%.}
+HELP="The format of the Klordeck file is as follows:${CRLF}Filename Description${CRLF}Filename Description${CRLF}etc.${CRLF}"
+NOON='@2026-12-23 12:00:00 i0.0'
+MIDNIGHT='@2026-12-23 00:00:00 i0.0'
+
+# The data file, from lines given as arguments, each ended by CR LF.
+data_file() {
+    : > "$WORK/run/KLORDECK.DAT"
+    for line in "$@"; do printf '%s\r\n' "$line" >> "$WORK/run/KLORDECK.DAT"; done
+}
+
+# A data file of N lines "Lnnnn  Line nnnn".
+numbered_data_file() {
+    awk -v n="$1" 'BEGIN { for (i = 1; i <= n; i++) printf "L%04d  Line %d\r\n", i, i }' \
+        > "$WORK/run/KLORDECK.DAT"
+}
+
+# play [FAKETIME_SPEC] [ARGS...]: runs klordeck in $WORK/run with standard
+# input and output redirected; sets OUT (its output, with a closing "." so
+# that trailing line ends survive), STATUS and ARGS (what klor got, or
+# "not run").
+play() {
+    local spec=$1
+    shift
+    rm -f "$WORK/klor.args"
+    OUT=$(cd "$WORK/run" && env -u COMSPEC PATH="$WORK/bin:$PATH" TZ=UTC \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+        ${spec:+faketime -f "$spec"} "$KLORDECK" "$@" < /dev/null 2>&1; echo "status $?")
+    STATUS=${OUT##*status }
+    OUT="${OUT%status *}."
+    if [ -e "$WORK/klor.args" ]; then ARGS=$(cat "$WORK/klor.args"); else ARGS="not run"; fi
+}
+
+# Fewer than two lines: the format help, nothing run, a normal end.
+for lines in 0 1; do
+    if [ "$lines" -eq 0 ]; then data_file; else data_file "BEEP  Loud beep"; fi
+    play "" D
+    check "$lines-line file: the format help" "$HELP." "$OUT"
+    check "$lines-line file: no player" "not run" "$ARGS"
+    check "$lines-line file: exit status" 0 "$STATUS"
+done
+
+# The frozen clock: at 12:00:00.00 the state becomes EFEFC3h, at midnight
+# 269EC3h (the seed word of 0 is 0); the line is floor(state x count / 2^24) + 1.
+predicted() { echo $(( ($1 * $2 >> 24) + 1 )); }
+numbered_data_file 10
+play "$NOON"
+check "noon, 10 lines: the last line" "[L0010][/O]" "$ARGS"
+check "noon, 10 lines: only the player's output" "PLAYER RAN
+." "$OUT"
+check "noon, 10 lines: exit status" 0 "$STATUS"
+numbered_data_file 1000
+# With 1000 lines a clock that is not frozen at .00 would almost surely give
+# another line.
+line=$(printf 'L%04d' "$(predicted $((0xEFEFC3)) 1000)")
+play "$NOON"
+check "noon, 1000 lines: line $line" "[$line][/O]" "$ARGS"
+play "$NOON"
+check "noon, 1000 lines again: the same line" "[$line][/O]" "$ARGS"
+line=$(printf 'L%04d' "$(predicted $((0x269EC3)) 1000)")
+play "$MIDNIGHT"
+check "midnight, 1000 lines: line $line" "[$line][/O]" "$ARGS"
+
+# D: the description, then the player; without D no description.
+data_file 1 2 3 4 5 6 7 8 9 "BEEP  Loud beep"
+play "$NOON" D
+check "D: the description before the player's output" "  Loud beep${CRLF}PLAYER RAN
+." "$OUT"
+check "D: the player command" "[BEEP][/O]" "$ARGS"
+play "$NOON" d
+check "d: the description too" "  Loud beep${CRLF}PLAYER RAN
+." "$OUT"
+play "$NOON" XD
+check "XD: no description" "PLAYER RAN
+." "$OUT"
+data_file 1 2 3 4 5 6 7 8 9 "BEEP"
+play "$NOON" D
+check "D, a line without description: an empty line" "${CRLF}PLAYER RAN
+." "$OUT"
+
+# A missing data file: the report, nothing run.
+rm -f "$WORK/run/KLORDECK.DAT"
+play "" D
+case "$OUT" in
+    "${CRLF}File not found in module KLORDECK at address "*) pass "missing file: the report" ;;
+    *) fail "missing file: the report, got [$OUT]" ;;
+esac
+check "missing file: exit status" 53 "$STATUS"
+check "missing file: no player" "not run" "$ARGS"
+
+# A base name the interpreter would act on: nothing runs, no file is made.
+for name in "A>B" "A<B" "A|B"; do
+    data_file 1 2 3 4 5 6 7 8 9 "$name  Sneaky"
+    play "$NOON" D
+    case "$OUT" in
+        "${CRLF}Bad file name in module KLORDECK at address "*) pass "$name: the report" ;;
+        *) fail "$name: the report, got [$OUT]" ;;
+    esac
+    check "$name: exit status" 64 "$STATUS"
+    check "$name: no player" "not run" "$ARGS"
+    check "$name: no file made" "KLORDECK.DAT" "$(ls "$WORK/run")"
+done
+
+finish

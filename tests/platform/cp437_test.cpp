@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+TEST(Cp437, EveryByteHasItsOwnGlyphButNulAndBlankLookAlike) {
+    std::set<char32_t> glyphs;
+    for (int byte = 0; byte < 256; ++byte) glyphs.insert(cp437_glyph((unsigned char)byte));
+    EXPECT_EQ(glyphs.size(), 255u);
+    EXPECT_EQ(cp437_glyph(0x00), U' ');
+}
+
+TEST(Cp437, GlyphsInUtf8AndWithoutIt) {
+    struct {
+        unsigned char byte;
+        std::string utf8;
+        std::string plain;
+    } const cases[] = {
+        {'A', "A", "A"},
+        {0x00, " ", " "},
+        {0x01, "\u263A", "?"},  // the control bytes have pictures
+        {0x07, "\u2022", "?"},
+        {0x1B, "\u2190", "?"},
+        {0x7F, "\u2302", "?"},
+        {0x82, "\u00E9", "?"},
+        {0xB0, "\u2591", "?"},
+        {0xC9, "\u2554", "?"},
+        {0xE1, "\u00DF", "?"},
+        {0xFF, "\u00A0", "?"},
+    };
+    for (const auto& c : cases) {
+        std::string utf8;
+        std::string plain;
+        append_cp437_glyph(utf8, c.byte, true);
+        append_cp437_glyph(plain, c.byte, false);
+        EXPECT_EQ(utf8, c.utf8) << int(c.byte);
+        EXPECT_EQ(plain, c.plain) << int(c.byte);
+    }
+}
+
+}  // namespace
+}  // namespace platform

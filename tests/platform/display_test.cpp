@@ -1,0 +1,126 @@
+// The bytes the terminal display sends, and the reading of the cursor
+// position report.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/cursor_report.h"
+#include "platform/terminal_display.h"
+
+namespace platform {
+namespace {
+
+class TerminalBytes : public ::testing::Test {
+protected:
+    TerminalDisplay display{{[] { return DisplaySize{80, 25}; },
+                             [this] { return reported; },
+                             [this](std::string_view bytes) { writes.emplace_back(bytes); }},
+                            true};
+    void SetUp() override { display.size(); }
+    std::optional<CursorPlace> reported;
+    std::vector<std::string> writes;
+};
+
+TEST_F(TerminalBytes, ARunIsOneMoveAndEachPresentIsOneWrite) {
+    display.put(3, 5, "AB");
+    display.put(3, 7, "\x82\x01");  // goes on where the cursor stands: no move
+    display.put(4, 1, "C");
+    display.present(4, 2, CursorLook::hidden);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0], "\x1b[?25l\x1b[3;5HAB\u00E9\u263A\x1b[4;1HC");
+
+    display.present(4, 2, CursorLook::hidden);  // nothing new
+    EXPECT_EQ(writes.size(), 1u);
+    display.present(6, 9, CursorLook::hidden);
+    EXPECT_EQ(writes.back(), "\x1b[6;9H");
+}
+
+TEST_F(TerminalBytes, AScrollSetsTheRegionForItselfOnlyAndMovesAgainAfterIt) {
+    display.put(24, 1, "x");
+    display.scroll_up(1, 24);
+    display.put(24, 2, "y");
+    display.present(24, 3, CursorLook::hidden);
+    EXPECT_EQ(writes.at(0), "\x1b[?25l\x1b[24;1Hx\x1b[1;24r\x1b[24;1H\n\x1b[r\x1b[24;2Hy");
+}
+
+TEST_F(TerminalBytes, ClearingTheWindowErasesUpToItsLastCell) {
+    display.clear(1, 24);
+    display.beep();
+    display.present(1, 1, CursorLook::hidden);
+    EXPECT_EQ(writes.at(0), "\x1b[?25l\x1b[24;80H\x1b[1J\a\x1b[1;1H");
+}
+
+TEST_F(TerminalBytes, CursorLooksAreSentOnlyWhenTheyChange) {
+    const struct {
+        CursorLook look;
+        std::string bytes;
+    } steps[] = {
+        {CursorLook::underline, "\x1b[3 q\x1b[?25h"},
+        {CursorLook::block, "\x1b[1 q"},
+        {CursorLook::hidden, "\x1b[?25l"},
+        {CursorLook::block, "\x1b[?25h"},
+        {CursorLook::start_up, "\x1b[0 q"},
+    };
+    display.present(1, 1, CursorLook::hidden);
+    writes.clear();
+    for (const auto& step : steps) {
+        display.present(1, 1, step.look);
+        ASSERT_FALSE(writes.empty());
+        EXPECT_EQ(writes.back(), step.bytes);
+        writes.clear();
+    }
+    // Drawing hides a cursor that shows.
+    display.put(1, 1, "z");
+    display.present(1, 2, CursorLook::start_up);
+    EXPECT_EQ(writes.at(0), "\x1b[?25lz\x1b[?25h");
+}
+
+TEST_F(TerminalBytes, ThePendingWrapIsLeftToTheTerminalWhereItHasIt) {
+    display.put(2, 75, "abcdef");  // the last column: the terminal's wrap is pending
+    display.present(2, 81, CursorLook::hidden);
+    EXPECT_EQ(writes.at(0), "\x1b[?25l\x1b[2;75Habcdef");
+    display.present(5, 81, CursorLook::hidden);  // elsewhere: shown on the last column
+    EXPECT_EQ(writes.at(1), "\x1b[5;80H");
+}
+
+TEST_F(TerminalBytes, AfterACommandTheReportedPlaceCountsAndTheLookIsSentAgain) {
+    display.present(1, 1, CursorLook::hidden);
+    display.lost_track();
+    reported = CursorPlace{7, 3};
+    display.cursor_place();
+    display.present(7, 3, CursorLook::hidden);
+    EXPECT_EQ(writes.back(), "\x1b[?25l");
+    display.lost_track();
+    reported.reset();
+    display.cursor_place();
+    display.present(7, 3, CursorLook::block);
+    EXPECT_EQ(writes.back(), "\x1b[7;3H\x1b[1 q\x1b[?25h");
+}
+
+TEST(CursorReport, IsFoundAmongKeysTypedAheadWhichKeepTheirOrder) {
+    struct {
+        std::string bytes;
+        std::optional<CursorPlace> place;
+        std::string others;
+    } const cases[] = {
+        {"\x1b[12;40R", CursorPlace{12, 40}, ""},
+        {"ab\x1b[25;1Rcd", CursorPlace{25, 1}, "abcd"},
+        {"\x1b[D\x1b[3;81R\x1b", CursorPlace{3, 81}, "\x1b[D\x1b"},  // a key, the report, a lone Esc
+        {"\x1b[12R\x1b[;4R\x1b[2;3R", CursorPlace{2, 3}, "\x1b[12R\x1b[;4R"},
+        {"\x1b[12;4", std::nullopt, "\x1b[12;4"},  // not complete
+        {"xyz", std::nullopt, "xyz"},
+    };
+    for (const auto& c : cases) {
+        const CursorReportScan scan = scan_cursor_report(c.bytes);
+        ASSERT_EQ(scan.place.has_value(), c.place.has_value()) << c.bytes;
+        if (c.place) {
+            EXPECT_EQ(scan.place->row, c.place->row);
+            EXPECT_EQ(scan.place->column, c.place->column);
+        }
+        EXPECT_EQ(scan.other_bytes, c.others);
+    }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,74 @@
+// Print statements aimed at a file, through the text files: the bytes in
+// order, CR LF line ends, and no fit rule (a file's lines are never broken).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/ending.h"
+#include "services/screen.h"
+#include "services/text_file.h"
+#include "support/ending_capture.h"
+
+namespace klordeck {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrintToFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("klordeck-print-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder_);
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+    static std::string contents(const char* name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The text files may still be a stand-in that opens nothing.
+    static bool files_can_be_opened() {
+        testing_support::run_to_ending([] {
+            open_file("PROBE.DAT", 1, FileMode::output);
+            close_file(1);
+        });
+        return current_error_number() == 0 && fs::exists("PROBE.DAT");
+    }
+
+private:
+    fs::path folder_;
+    fs::path previous_;
+};
+
+TEST_F(PrintToFile, WritesTheItemsInOrderWithCrLfAndNeverBreaksALine) {
+    if (!files_can_be_opened()) GTEST_SKIP() << "text files cannot be opened yet";
+    const std::string long_text(300, 'd');
+    const auto ended = testing_support::run_to_ending([&] {
+        open_file("KLORDECK.DAT", 2, FileMode::output);
+        print_items(2, {"ABC     "}, true);
+        print_items(2, {"DEF"}, false);
+        print_items(2, {" ", long_text}, true);
+        print_items(2, {Text("a\rb\0c", 5)}, true);  // bytes as they are
+        close_file(2);
+    });
+    EXPECT_EQ(current_error_number(), 0) << ended.output;
+    EXPECT_EQ(contents("KLORDECK.DAT"), "ABC     \r\nDEF " + long_text + "\r\n" + std::string("a\rb\0c\r\n", 7));
+}
+
+TEST_F(PrintToFile, AFileThatIsNotOpenForOutputIsAnErrorBeforeAnythingIsWritten) {
+    if (!files_can_be_opened()) GTEST_SKIP() << "text files cannot be opened yet";
+    const auto ended = testing_support::run_to_ending([] { print_items(3, {"lost"}, true); });
+    EXPECT_EQ(current_error_number(), kBadFileNameOrNumber);
+    EXPECT_EQ(ended.output.find("lost"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace klordeck

@@ -1,0 +1,577 @@
+#include "services/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "core/ending.h"
+#include "platform/dos.h"
+#include "platform/dos_files.h"
+#include "platform/signals.h"
+#include "support/ending_capture.h"
+
+namespace klordeck {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Ended;
+using testing_support::run_to_ending;
+
+// Each test works in a fresh folder of its own, which is the current
+// directory, with the ending steps closing every file as in the program.
+class TextFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        folder_ = fs::temp_directory_path() / ("klordeck-files-" + std::to_string(std::random_device{}()));
+        fs::create_directories(folder_);
+        fs::current_path(folder_);
+        added_steps().close_all_files = [] { close_all_files(); };
+    }
+    void TearDown() override {
+        run_to_ending([] { close_all_files(); });
+        platform::clear_host_failures_for_test();
+        platform::reset_dos_version_for_test();
+        added_steps().close_all_files = nullptr;
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+
+    static void put(const fs::path& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    static std::string contents(const fs::path& name) {
+        std::ifstream in(name, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+    fs::path previous_;
+    fs::path folder_;
+};
+
+void print_to(int file_number, const std::string& bytes) {
+    for (unsigned char c : bytes) write_file_byte(file_number, c);
+}
+
+// The message of the run-time error a body ended with; empty after the
+// normal end.
+std::string error_of(const Ended& ended) {
+    const std::size_t end = ended.output.find(" in module");
+    if (ended.output.substr(0, 2) != "\r\n" || end == std::string::npos) return ended.output;
+    return ended.output.substr(2, end - 2);
+}
+
+std::string error_of(const std::function<void()>& body) { return error_of(run_to_ending(body)); }
+
+// --- the line rules -----------------------------------------------------------
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+const std::string k511(511, 'x');
+
+const LineCase kLineCases[] = {
+    {"CR LF", "A\r\nB\r\n", {"A", "B"}},
+    {"last line without CR", "A\r\nB", {"A", "B"}},
+    {"CR alone", "A\rB", {"A", "B"}},
+    {"CR CR LF", "A\r\r\n", {"A", ""}},
+    {"one LF after the CR skipped", "A\r\n\nB\r\n", {"A", "\nB"}},
+    {"LF inside a line", "A\nB\r\n", {"A\nB"}},
+    {"LF CR inside a line", "A\n\rB\r\n", {"A\n\rB"}},
+    {"LF run then CR", "A\n\n\rB\rC", {"A\n\n\rB", "C"}},
+    {"CR after the kept CR ends", "\n\r\rX", {"\n\r", "X"}},
+    {"LF line ends only", "A\nB\n", {"A\nB\n"}},
+    {"NUL dropped", std::string("A\0B\r\n\0", 6), {"AB", ""}},
+    {"1Ah after a line", "A\r\n\x1A" "B\r\n", {"A"}},
+    {"1Ah inside a line", "AB\x1A" "CD\r\n", {"AB"}},
+    {"1Ah after a CR", "A\r\x1A\n", {"A"}},
+    {"1Ah alone", "\x1A", {}},
+    {"empty file", "", {}},
+    {"blank last line", "A\r\nB\r\n\r\n", {"A", "B", ""}},
+    {"CR LF across buffers", k511 + "\r\nY", {k511, "Y"}},
+    {"CR at a buffer's end", k511 + "\rY", {k511, "Y"}},
+    {"600-byte line", std::string(600, 'z') + "\r\n", {std::string(600, 'z')}},
+    {"1Ah in the second buffer", std::string(600, 'a') + "\x1A" "tail", {std::string(600, 'a')}},
+};
+
+TEST_F(TextFiles, LinesAndEndFollowTheLineRules) {
+    for (const LineCase& c : kLineCases) {
+        SCOPED_TRACE(c.name);
+        put("LINES.TXT", c.bytes);
+        std::vector<std::string> lines;
+        bool ended_at_once = false;
+        const Ended ended = run_to_ending([&] {
+            open_file("LINES.TXT", 1, FileMode::input);
+            // at_end never consumes: asking twice gives the same answer.
+            while (!at_end(1) && !at_end(1)) lines.push_back(read_line(1));
+            ended_at_once = at_end(1);
+            close_file(1);
+        });
+        EXPECT_EQ(ended.output, "");
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_TRUE(ended_at_once);
+    }
+}
+
+TEST_F(TextFiles, ReadingAtTheEndIsInputPastEndOfFile) {
+    put("EMPTY.TXT", "");
+    put("ONE.TXT", "A\r\n\x1A");
+    EXPECT_EQ(error_of([] {
+                  open_file("EMPTY.TXT", 1, FileMode::input);
+                  read_line(1);
+              }),
+              "Input past end of file");
+    EXPECT_EQ(error_of([] {
+                  open_file("ONE.TXT", 2, FileMode::input);
+                  EXPECT_EQ(read_line(2), "A");
+                  read_line(2);
+              }),
+              "Input past end of file");
+}
+
+TEST_F(TextFiles, LinesUpTo32767BytesAndNoLonger) {
+    put("LONG.TXT", std::string(32767, 'L') + "\r\n" + std::string(32768, 'M'));
+    std::size_t first = 0;
+    const Ended ended = run_to_ending([&] {
+        open_file("LONG.TXT", 1, FileMode::input);
+        first = read_line(1).size();
+        read_line(1);
+    });
+    EXPECT_EQ(first, 32767u);
+    EXPECT_EQ(error_of(ended), "Illegal function call");
+}
+
+TEST_F(TextFiles, SkippingALinePassesOverWhatReadingWouldGive) {
+    for (const LineCase& c : kLineCases) {
+        SCOPED_TRACE(c.name);
+        put("LINES.TXT", c.bytes);
+        std::size_t skipped = 0;
+        std::string after_first_skip;
+        run_to_ending([&] {
+            open_file("LINES.TXT", 1, FileMode::input);
+            while (!at_end(1)) {
+                skip_line(1);
+                ++skipped;
+                if (skipped == 1 && !at_end(1)) {
+                    after_first_skip = read_line(1);  // reading goes on where skipping stopped
+                    ++skipped;
+                }
+            }
+        });
+        EXPECT_EQ(skipped, c.lines.size());
+        if (c.lines.size() > 1) {
+            EXPECT_EQ(after_first_skip, c.lines[1]);
+        }
+    }
+    put("LONG.TXT", std::string(32768, 'M'));
+    EXPECT_EQ(error_of([] {
+                  open_file("LONG.TXT", 1, FileMode::input);
+                  skip_line(1);
+              }),
+              "Illegal function call");
+    put("EMPTY.TXT", "");
+    EXPECT_EQ(error_of([] {
+                  open_file("EMPTY.TXT", 1, FileMode::input);
+                  skip_line(1);
+              }),
+              "Input past end of file");
+}
+
+// A read takes one 512-byte block from the file when the buffer is used up:
+// bytes changed on disk after it show only from the next block on.
+TEST_F(TextFiles, ReadsTakeBlocksOf512Bytes) {
+    put("BLOCKS.TXT", "A\r\n" + std::string(700, 'b') + "\r\n");
+    std::string second;
+    run_to_ending([&] {
+        open_file("BLOCKS.TXT", 1, FileMode::input);
+        EXPECT_EQ(read_line(1), "A");
+        put("BLOCKS.TXT", "A\r\n" + std::string(700, 'c') + "\r\n");
+        second = read_line(1);
+    });
+    EXPECT_EQ(second, std::string(509, 'b') + std::string(191, 'c'));
+}
+
+// --- output -------------------------------------------------------------------
+
+TEST_F(TextFiles, AnExistingFileIsCutAtItsFirstFlushNotAtTheOpen) {
+    const std::string old = "OLD CONTENTS, LONGER THAN WHAT REPLACES THEM\r\n";
+    put("OUT.TXT", old);
+    run_to_ending([&] {
+        open_file("OUT.TXT", 2, FileMode::output);
+        print_to(2, "0123456789");
+        EXPECT_EQ(contents("OUT.TXT"), old);
+        close_file(2);
+    });
+    EXPECT_EQ(contents("OUT.TXT"), "0123456789");
+
+    run_to_ending([] {
+        open_file("OUT.TXT", 2, FileMode::output);
+        close_file(2);
+    });
+    EXPECT_EQ(fs::file_size("OUT.TXT"), 0u);
+}
+
+TEST_F(TextFiles, OutputReachesTheDiskIn512ByteBlocksAndTheRestAtTheClose) {
+    put("OUT.TXT", "OLD");
+    std::string data;
+    for (int i = 0; i < 600; ++i) data += char('A' + i % 26);
+    run_to_ending([&] {
+        open_file("OUT.TXT", 2, FileMode::output);
+        print_to(2, data.substr(0, 512));
+        EXPECT_EQ(contents("OUT.TXT"), "OLD");
+        print_to(2, data.substr(512, 1));
+        EXPECT_EQ(contents("OUT.TXT"), data.substr(0, 512));
+        print_to(2, data.substr(513));
+        close_file(2);
+    });
+    EXPECT_EQ(contents("OUT.TXT"), data);
+}
+
+TEST_F(TextFiles, AMissingFileIsCreatedUnderItsNameInUpperCase) {
+    run_to_ending([] {
+        open_file("new.txt", 2, FileMode::output);
+        print_to(2, "N\r\n");
+    });
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"NEW.TXT"});
+    EXPECT_EQ(contents("NEW.TXT"), "N\r\n");
+}
+
+TEST_F(TextFiles, TheColumnCountsPrintableBytesSinceTheLastCR) {
+    struct {
+        std::string bytes;
+        int column;
+    } const cases[] = {{"AB", 2}, {"\t\a", 2}, {"C\xB3", 4}, {"\r", 0}, {"\nD", 1}};
+    run_to_ending([&] {
+        open_file("COL.TXT", 2, FileMode::output);
+        for (const auto& c : cases) {
+            print_to(2, c.bytes);
+            EXPECT_EQ(output_file_column(2), c.column) << c.bytes;
+        }
+    });
+}
+
+// --- names ---------------------------------------------------------------------
+
+TEST_F(TextFiles, NamesAreFoundWhateverTheirCaseExactMatchFirst) {
+    fs::create_directory("Sub");
+    put("Sub/Data.Txt", "D\r\n");
+    put("a.txt", "lower\r\n");
+    put("A.TXT", "upper\r\n");
+    std::vector<std::string> lines;
+    const Ended ended = run_to_ending([&] {
+        open_file("SUB\\DATA.TXT", 1, FileMode::input);
+        lines.push_back(read_line(1));
+        open_file("a.txt", 2, FileMode::input);
+        lines.push_back(read_line(2));
+        open_file("c:.\\sub\\..\\A.TXT", 3, FileMode::input);
+        lines.push_back(read_line(3));
+        open_file((fs::current_path() / "sub" / "new.dat").string(), 4, FileMode::output);
+    });
+    EXPECT_EQ(ended.output, "");
+    EXPECT_EQ(lines, (std::vector<std::string>{"D", "lower", "upper"}));
+    EXPECT_TRUE(fs::exists("Sub/NEW.DAT"));
+}
+
+struct OpenFailure {
+    std::string name;
+    FileMode mode;
+    const char* message;
+};
+
+TEST_F(TextFiles, OpenFailuresOnNamesAndPaths) {
+    fs::create_directory("folder");
+    put("file.txt", "F");
+    const std::string long_component(platform::host_component_limit() + 1, 'n');
+    std::string long_path;
+    while (long_path.size() <= platform::host_path_limit()) long_path += "\\" + std::string(200, 'p');
+    const OpenFailure cases[] = {
+        {"", FileMode::input, "Bad file name or number"},
+        {"A+B", FileMode::input, "Bad file name"},
+        {"A,B", FileMode::output, "Bad file name"},
+        {"A[1]", FileMode::input, "Bad file name"},
+        {"A\"B", FileMode::input, "Bad file name"},
+        {"A\x01", FileMode::output, "Bad file name"},
+        {"*.DAT", FileMode::input, "Bad file name"},
+        {"FILE?.TXT", FileMode::output, "Bad file name"},
+        {"\\..", FileMode::input, "Bad file name"},
+        {"1:X", FileMode::input, "Bad file name"},
+        {long_component, FileMode::output, "Bad file name"},
+        {long_path, FileMode::input, "Bad file name"},
+        {"D:X.TXT", FileMode::input, "Device unavailable"},
+        {"d:\\X.TXT", FileMode::output, "Device unavailable"},
+        {"MISSING.DAT", FileMode::input, "File not found"},
+        {"NODIR\\X.DAT", FileMode::input, "Path not found"},
+        {"NODIR\\X.DAT", FileMode::output, "Path not found"},
+        {"FILE.TXT\\X.DAT", FileMode::output, "Path not found"},
+        {"FOLDER", FileMode::input, "Path/File access error"},
+        {"folder", FileMode::output, "Path/File access error"},
+    };
+    for (const OpenFailure& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 40));
+        EXPECT_EQ(error_of([&] { open_file(c.name, 1, c.mode); }), c.message);
+    }
+}
+
+TEST_F(TextFiles, FileNumbersAndTheSameFileOpenTwice) {
+    put("A.TXT", "A\r\n");
+    put("B.TXT", "B\r\n");
+    EXPECT_EQ(error_of([] { open_file("A.TXT", 0, FileMode::input); }), "Bad file name or number");
+    EXPECT_EQ(error_of([] { open_file("A.TXT", 256, FileMode::input); }), "Bad file name or number");
+    EXPECT_EQ(error_of([] {
+                  open_file("A.TXT", 1, FileMode::input);
+                  open_file("B.TXT", 1, FileMode::input);
+              }),
+              "File already open");
+    // The same file for input twice is allowed; for output while open it
+    // is not, however the name is written.
+    EXPECT_EQ(error_of([] {
+                  open_file("A.TXT", 1, FileMode::input);
+                  open_file("a.txt", 2, FileMode::input);
+                  open_file("SUB\\..\\a.txt", 3, FileMode::output);
+              }),
+              "File already open");
+    EXPECT_EQ(error_of([] {
+                  open_file("B.TXT", 1, FileMode::output);
+                  open_file((fs::current_path() / "b.txt").string(), 2, FileMode::output);
+              }),
+              "File already open");
+    // A closed number is free again.
+    put("B.TXT", "B\r\n");
+    EXPECT_EQ(error_of([] {
+                  open_file("A.TXT", 1, FileMode::input);
+                  close_file(1);
+                  open_file("B.TXT", 1, FileMode::input);
+                  EXPECT_EQ(read_line(1), "B");
+              }),
+              "");
+}
+
+TEST_F(TextFiles, OperationsOnTheWrongModeOrNumber) {
+    put("IN.TXT", "I\r\n");
+    struct {
+        const char* name;
+        std::function<void()> body;
+        const char* message;
+    } const cases[] = {
+        {"read_line of an output file", [] { read_line(2); }, "Input past end of file"},
+        {"at_end of an output file", [] { at_end(2); }, "Bad file mode"},
+        {"write to an input file", [] { write_file_byte(1, 'x'); }, "Bad file mode"},
+        {"print to an input file", [] { check_output_file(1); }, "Bad file mode"},
+        {"read_line of a number not open", [] { read_line(3); }, "Bad file name or number"},
+        {"at_end of a number not open", [] { at_end(3); }, "Bad file name or number"},
+        {"write to a number not open", [] { write_file_byte(3, 'x'); }, "Bad file name or number"},
+        {"print to number 0", [] { check_output_file(0); }, "Bad file name or number"},
+        {"read_line of number 256", [] { read_line(256); }, "Bad file name or number"},
+        {"close of numbers not open", [] { close_file(3); close_file(0); close_file(300); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(error_of([&] {
+                      open_file("IN.TXT", 1, FileMode::input);
+                      open_file("OUT.TXT", 2, FileMode::output);
+                      c.body();
+                  }),
+                  c.message);
+    }
+}
+
+// --- deleting -----------------------------------------------------------------
+
+TEST_F(TextFiles, DeleteMatchesNamesInEitherCase) {
+    for (const char* name : {"A.TMP", "b.tmp", "C.Tmp", "keep.dat", "TEMP.DAT"}) put(name, "x");
+    fs::create_directory("d.tmp");
+    EXPECT_EQ(error_of([] {
+                  delete_files("*.TMP");
+                  delete_files("temp.dat");
+              }),
+              "");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(".")) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"d.tmp", "keep.dat"}));
+}
+
+TEST_F(TextFiles, DeleteFailures) {
+    put("keep.dat", "x");
+    fs::create_directory("folder");
+    EXPECT_EQ(error_of([] { delete_files("NONE.*"); }), "File not found");
+    EXPECT_EQ(error_of([] { delete_files("FOLDER"); }), "File not found");
+    EXPECT_EQ(error_of([] { delete_files("NODIR\\*.*"); }), "File not found");
+    EXPECT_EQ(error_of([] { delete_files("*\\KEEP.DAT"); }), "Bad file name");
+    EXPECT_EQ(error_of([] { delete_files("A|B"); }), "Bad file name");
+    EXPECT_EQ(error_of([] { delete_files("E:KEEP.DAT"); }), "Device unavailable");
+
+    // Matches deleted before the open one stay deleted.
+    for (const char* name : {"A.TMP", "B.TMP", "C.TMP"}) put(name, "x");
+    EXPECT_EQ(error_of([] {
+                  open_file("b.tmp", 1, FileMode::input);
+                  delete_files("?.TMP");
+              }),
+              "File already open");
+    EXPECT_FALSE(fs::exists("A.TMP"));
+    EXPECT_TRUE(fs::exists("B.TMP"));
+    EXPECT_TRUE(fs::exists("C.TMP"));
+}
+
+TEST_F(TextFiles, ANameWithoutWildcardsDeletesTheOneFileItNames) {
+    put("temp.dat", "lower");
+    put("TEMP.DAT", "upper");
+    EXPECT_EQ(error_of([] { delete_files("temp.dat"); }), "");
+    EXPECT_FALSE(fs::exists("temp.dat"));
+    EXPECT_EQ(contents("TEMP.DAT"), "upper");
+}
+
+// --- endings ------------------------------------------------------------------
+
+TEST_F(TextFiles, EveryEndingWritesOutWhatWasPrinted) {
+    const Ended ended = run_to_ending([] {
+        open_file("KLORDECK.DAT", 2, FileMode::output);
+        print_to(2, "NAME      described\r\n");
+        read_line(2);
+    });
+    EXPECT_EQ(error_of(ended), "Input past end of file");
+    EXPECT_EQ(contents("KLORDECK.DAT"), "NAME      described\r\n");
+}
+
+TEST_F(TextFiles, ATerminatingSignalEndsTheRunAtTheNextFileOperation) {
+    platform::install_signal_handlers(signal_ending);
+    int printed = 0;
+    const Ended ended = run_to_ending([&] {
+        open_file("KLORDECK.DAT", 2, FileMode::output);
+        print_to(2, "before\r\n");
+        std::raise(SIGTERM);
+        for (; printed < 1000; ++printed) write_file_byte(2, 'x');
+    });
+    EXPECT_EQ(printed, 0);
+    EXPECT_EQ(ended.status, 128 + SIGTERM);
+    EXPECT_EQ(contents("KLORDECK.DAT"), "before\r\n");
+}
+
+TEST_F(TextFiles, AFileThatCannotBeWrittenOutAtTheEndDoesNotStopTheOthers) {
+    platform::fail_host_call_for_test(platform::HostCall::write, int(std::errc::no_space_on_device));
+    const Ended ended = run_to_ending([] {
+        open_file("ONE.TXT", 1, FileMode::output);
+        print_to(1, "lost");
+        open_file("TWO.TXT", 2, FileMode::output);
+        print_to(2, "kept");
+    });
+    EXPECT_EQ(error_of(ended), "Disk full");
+    EXPECT_EQ(contents("ONE.TXT"), "");
+    EXPECT_EQ(contents("TWO.TXT"), "kept");
+}
+
+// --- host failures the host cannot make on demand -------------------------------
+
+struct HostFailureCase {
+    const char* name;
+    platform::HostCall call;
+    std::errc error;
+    std::function<void()> body;
+    const char* message;
+    int skip = 0;  // calls of the kind that succeed first
+};
+
+void open_in() { open_file("IN.TXT", 1, FileMode::input); }
+void open_out() { open_file("OUT.TXT", 2, FileMode::output); }
+void open_new() { open_file("NEW.TXT", 2, FileMode::output); }
+void read_in() {
+    open_in();
+    read_line(1);
+}
+void flush_full_buffer() {
+    open_out();
+    print_to(2, std::string(513, 'f'));
+}
+void close_out() {
+    open_out();
+    print_to(2, "x");
+    close_file(2);
+}
+
+TEST_F(TextFiles, HostFailuresGiveTheirRunTimeErrors) {
+    using platform::HostCall;
+    const HostFailureCase cases[] = {
+        {"I/O error on a read", HostCall::read, std::errc::io_error, read_in, "Device I/O error"},
+        {"read-only file system", HostCall::open, std::errc::read_only_file_system, open_out, "Permission denied"},
+        {"sharing violation, input", HostCall::open, std::errc::text_file_busy, open_in, "Permission denied"},
+        {"sharing violation, output", HostCall::open, std::errc::text_file_busy, open_out, "Permission denied"},
+        {"too many open files, input", HostCall::open, std::errc::too_many_files_open, open_in, "File not found"},
+        {"too many open files, output", HostCall::open, std::errc::too_many_files_open, open_out, "Too many files"},
+        {"no device", HostCall::open, std::errc::no_such_device_or_address, open_in, "Device unavailable"},
+        {"unknown host error", HostCall::open, std::errc::protocol_error, open_in, "Device I/O error"},
+        {"no room for a new entry", HostCall::create, std::errc::no_space_on_device, open_new, "Too many files"},
+        {"create refused", HostCall::create, std::errc::permission_denied, open_new, "Path/File access error"},
+        {"create in a missing folder", HostCall::create, std::errc::no_such_file_or_directory, open_new,
+         "File not found"},
+        {"second open not finding the file", HostCall::open, std::errc::no_such_file_or_directory, open_new,
+         "File not found", 1},
+        {"second open in a folder gone", HostCall::open, std::errc::not_a_directory, open_new, "Too many files", 1},
+        {"disk full at a full buffer", HostCall::write, std::errc::no_space_on_device, flush_full_buffer, "Disk full"},
+        {"disk full at the close", HostCall::write, std::errc::no_space_on_device, close_out, "Disk full"},
+        {"file-size limit", HostCall::write, std::errc::file_too_large, close_out, "Disk full"},
+        {"I/O error at the cut", HostCall::truncate, std::errc::io_error, close_out, "Device I/O error"},
+        {"I/O error at the close", HostCall::close, std::errc::io_error, close_out, "Device I/O error"},
+        {"disk full reported by the close", HostCall::close, std::errc::no_space_on_device, close_out, "Disk full"},
+        {"delete refused", HostCall::remove, std::errc::operation_not_permitted, [] { delete_files("IN.TXT"); },
+         "Path/File access error"},
+        {"delete failing otherwise", HostCall::remove, std::errc::no_such_file_or_directory,
+         [] { delete_files("IN.TXT"); }, "File not found"},
+        {"I/O error finding files", HostCall::list, std::errc::io_error, [] { delete_files("*.TXT"); },
+         "Device I/O error"},
+        {"no current directory", HostCall::current_directory, std::errc::no_such_file_or_directory, open_in,
+         "Device unavailable"},
+    };
+    for (const HostFailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("IN.TXT", "I\r\n");
+        put("OUT.TXT", "O");
+        fs::remove("NEW.TXT");
+        platform::fail_host_call_for_test(c.call, int(c.error), c.skip);
+        EXPECT_EQ(error_of(c.body), c.message);
+        platform::clear_host_failures_for_test();
+    }
+}
+
+TEST_F(TextFiles, BeforeDos3ThereAreNoSharingErrorsAndEveryRefusedCreateIsTooManyFiles) {
+    platform::set_dos_version_for_test({2, 10});
+    platform::fail_host_call_for_test(platform::HostCall::open, int(std::errc::text_file_busy));
+    EXPECT_EQ(error_of(open_out), "Path/File access error");
+    platform::fail_host_call_for_test(platform::HostCall::create, int(std::errc::permission_denied));
+    EXPECT_EQ(error_of(open_new), "Too many files");
+}
+
+// What becomes of the file: a failing flush during a print statement leaves
+// it open, so the ending still writes it out; a short write or a failing
+// close drops it, and its number is free again.
+TEST_F(TextFiles, WhatAFailureLeavesOfTheFile) {
+    platform::fail_host_call_for_test(platform::HostCall::write, int(std::errc::io_error));
+    EXPECT_EQ(error_of(flush_full_buffer), "Device I/O error");
+    EXPECT_EQ(contents("OUT.TXT"), std::string(512, 'f'));
+
+    platform::fail_host_call_for_test(platform::HostCall::write, int(std::errc::no_space_on_device));
+    EXPECT_EQ(error_of(flush_full_buffer), "Disk full");
+    EXPECT_EQ(contents("OUT.TXT"), "");
+    EXPECT_EQ(error_of(open_out), "");
+
+    platform::fail_host_call_for_test(platform::HostCall::close, int(std::errc::io_error));
+    EXPECT_EQ(error_of(close_out), "Device I/O error");
+    EXPECT_EQ(error_of(open_out), "");
+}
+
+}  // namespace
+}  // namespace klordeck
