@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     platform::init_process(argc, argv);
     klordeck::AddedSteps& steps = klordeck::added_steps();
     steps.screen_setup = klordeck::screen_setup;
-    steps.close_all_files = klordeck::close_all_files;
+    steps.close_all_files = [] { klordeck::close_all_files(); };
     steps.screen_restore = klordeck::screen_restore;
     try {
         platform::install_signal_handlers(klordeck::signal_ending);

@@ -9,6 +9,7 @@
 
 export LC_ALL=C.UTF-8
 tmux_start
+tmux_cmd pipe-pane -t e2e -o "cat >> '$WORK/raw'"
 P="$KEYBOARD_PROBE"
 OUT="$WORK/out"
 
@@ -25,6 +26,11 @@ ended() {
 }
 recorded() { cat "$OUT" 2>/dev/null | tr '\n' ' '; }
 keys() { tmux_keys "$@"; sleep 0.1; }
+row() { tmux_screen | sed -n "$1p"; }
+marker_row() { tmux_screen | grep -n -- "^$1" | head -1 | cut -d: -f1; }
+pane() { tmux_cmd display -p -t e2e "$1"; }
+# The cursor shape last set (DECSCUSR), with ESC shown as "^[".
+last_shape() { grep -aoE "$(printf '\033')\[[0-9]* q" "$WORK/raw" | tail -1 | sed 's/\x1b/^[/'; }
 # The console prompt discards keys typed during its pause: answer after it.
 answer_prompt() {
     wait_for_screen 'Hit any key to return to system' 5 >/dev/null || fail "$1: no console prompt"
@@ -39,7 +45,9 @@ keys C-Left IC
 keys -l "big "
 keys End
 keys -l "!"
-keys F1 Up Enter
+keys F1 Up
+check "the echo shows the text" "hello big world!" "$(row $(($(marker_row Describe:) + 1)))"
+keys Enter
 keys -l "xyz"
 keys Escape
 sleep 0.2  # a lone Esc is told from a sequence by the pause after it
@@ -48,6 +56,7 @@ keys BSpace
 keys -l "é"
 keys Tab Enter
 ended "editing"
+check "the second entry on the row below the first" "café" "$(row $(($(marker_row Describe:) + 2)) | sed 's/ *$//')"
 check "word left, Ins, End, F1 and Up" \
     "line $(printf 'hello big world!' | od -An -tx1 | tr -d ' \n')" "$(sed -n 1p "$OUT" 2>/dev/null)"
 check "Esc, Backspace, UTF-8 and Tab" "line 6361668220202020" "$(sed -n 2p "$OUT" 2>/dev/null)"
@@ -57,6 +66,7 @@ start_probe "'$P' '$OUT' println=Describe: line" "Describe:"
 keys -l "abc"
 keys C-c
 wait_for_screen '\*Break\*' 5 >/dev/null || fail "Ctrl-C: no *Break* on the screen"
+check "Ctrl-C: *Break* right after the text" "abc*Break*" "$(row $(($(marker_row Describe:) + 1)))"
 answer_prompt "Ctrl-C"
 ended "Ctrl-C"
 check "Ctrl-C: the text is lost" "" "$(recorded)"
@@ -68,6 +78,38 @@ wait_for_screen '\*Break\*' 5 >/dev/null || fail "SIGINT: no *Break* on the scre
 answer_prompt "SIGINT"
 ended "SIGINT"
 check "SIGINT: the text is lost" "" "$(recorded)"
+
+# --- the cursor while line entry waits ---------------------------------------
+start_probe "'$P' '$OUT' println=Describe: line" "Describe:"
+keys -l "abc"
+check "the cursor shows while line entry waits" 1 "$(pane '#{cursor_flag}')"
+overwrite=$(last_shape)
+keys IC
+insert=$(last_shape)
+[ -n "$overwrite" ] && [ "$overwrite" != "$insert" ] && pass "Ins changes the cursor shape ($overwrite to $insert)" \
+    || fail "Ins changes the cursor shape: [$overwrite] then [$insert]"
+keys Left
+check "Left switches insert off: the overwrite shape again" "$overwrite" "$(last_shape)"
+keys Enter
+ended "cursor shape"
+check "the terminal's own cursor shape is put back at the end" '^[[0 q' "$(last_shape)"
+
+# --- an entry that wraps past the last column ----------------------------
+X75=$(printf '%75s' '' | tr ' ' x)
+start_probe "'$P' '$OUT' println=Wrap: print=$X75 line" "Wrap:"
+keys -l "abcdefghij"
+keys Home
+keys -l "Z"
+m=$(marker_row Wrap:)
+check "the entry fills the row" "${X75}Zbcde" "$(row $((m + 1)))"
+check "... and goes on on the next" "fghij" "$(row $((m + 2)) | sed 's/ *$//')"
+check "Home went back across the edge of the row: the cursor after Z" "76 $m" "$(pane '#{cursor_x} #{cursor_y}')"
+keys End
+keys BSpace BSpace BSpace BSpace BSpace BSpace
+check "Backspace across the edge blanks the next row" "" "$(row $((m + 2)) | sed 's/ *$//')"
+keys Enter
+ended "wrap"
+check "wrap: the text" "line 5a626364" "$(recorded | sed 's/ $//')"
 
 # --- key poll -------------------------------------------------------------
 start_probe "'$P' '$OUT' println=Include: poll poll poll poll poll" "Include:"

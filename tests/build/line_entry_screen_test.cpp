@@ -1,0 +1,83 @@
+// Line entry's echo on an in-memory display of 10 by 4 cells (a text window
+// of rows 1 to 3), where a short entry already wraps and scrolls.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "build/keyboard_test_support.h"
+#include "services/screen.h"
+#include "services/screen_grid.h"
+#include "services/screen_test_hooks.h"
+
+namespace klordeck {
+namespace {
+
+using namespace keyboard_test;
+using testing_support::GridDisplay;
+
+class LineEntryEcho : public ::testing::Test {
+protected:
+    void start_at(int row) {
+        grid = std::make_unique<GridDisplay>(10, 4, platform::CursorPlace{row, 1});
+        screen_attach_display_for_test(grid.get(), false);
+    }
+    void TearDown() override { screen_attach_display_for_test(nullptr, false); }
+
+    // A prompt without a line break, then line entry with these keys.
+    Text enter(const Text& prompt, const std::vector<Keystroke>& keys) {
+        print_items(kScreen, {prompt}, false);
+        platform::script_keystrokes_for_test(keys);
+        return run_line_entry().text;
+    }
+    void expect_cursor(int row, int column) const {
+        EXPECT_EQ(grid->cursor_row, row);
+        EXPECT_EQ(grid->cursor_column, column);
+    }
+
+    std::unique_ptr<GridDisplay> grid;
+};
+
+TEST_F(LineEntryEcho, AnEditWrapsPastTheLastColumnAndBack) {
+    start_at(1);
+    // Typed from column 6: "abcde" fills the row, "fgh" goes on below. Home
+    // goes back over the row's edge; Z overwrites; four Backspaces at the
+    // end leave blanks where the text was.
+    EXPECT_EQ(enter("12345", script({"abcdefgh", kHome, "Z", kEnd, kBackspace, kBackspace, kBackspace, kBackspace, "\r"})),
+              "Zbcd");
+    EXPECT_EQ(grid->row(1), "12345Zbcd ");
+    EXPECT_EQ(grid->row(2), grid->expected("   "));
+    print_items(kScreen, {"next"}, false);  // after the line break: the row below the entry's end
+    EXPECT_EQ(grid->row(2), grid->expected("next"));
+}
+
+TEST_F(LineEntryEcho, ACursorAtTheRowsEndShowsAtTheStartOfTheNextRow) {
+    start_at(1);
+    platform::script_keystrokes_for_test(script({"abcde"}));  // then the keys run out: Ctrl-Break
+    print_items(kScreen, {"12345"}, false);
+    run_line_entry();
+    EXPECT_EQ(grid->row(1), "12345abcde");
+    EXPECT_EQ(grid->row(2), grid->expected(" "));  // the blank written to move the cursor there
+    expect_cursor(2, 1);
+}
+
+TEST_F(LineEntryEcho, AnEntryAfterAFullRowBeginsOnTheNextRow) {
+    start_at(1);
+    EXPECT_EQ(enter("1234567890", script({"ab\r"})), "ab");
+    EXPECT_EQ(grid->row(1), "1234567890");
+    EXPECT_EQ(grid->row(2), grid->expected("ab"));
+}
+
+TEST_F(LineEntryEcho, AWrapOnTheWindowsLastRowScrollsAndHomeGoesBackUp) {
+    start_at(3);
+    EXPECT_EQ(enter("1234567", script({"abcdef", kHome, "X\r"})), "Xbcdef");
+    EXPECT_EQ(grid->row(2), "1234567Xbc");
+    EXPECT_EQ(grid->row(3), "def       ");
+    EXPECT_EQ(grid->scrolls, 1);
+    // Enter was pressed with the cursor on the entry's first row: later
+    // output goes on from the row below that one.
+    print_items(kScreen, {"next"}, false);
+    EXPECT_EQ(grid->row(3), "next      ");
+}
+
+}  // namespace
+}  // namespace klordeck
