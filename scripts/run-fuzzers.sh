@@ -2,7 +2,7 @@
 # Runs every fuzz target found in the fuzz build for a bounded time, all at once.
 # usage: run-fuzzers.sh BUILD_DIR SECONDS
 set -e
-dir=$1; seconds=${2:-60}
+dir=$(cd "$1" && pwd); seconds=${2:-60}
 pids=""; names=""
 for f in $(find "$dir" -maxdepth 4 -type f -name '*_fuzz' -perm -u+x | sort); do
   name=$(basename "$f")

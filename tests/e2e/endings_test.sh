@@ -1,0 +1,65 @@
+# The endings at a real terminal: the run-time error report with its console
+# prompt, no prompt when a handle is redirected, the signals that end the
+# program, and the terminal put back exactly after each of them.
+. "$E2E_LIB"
+
+mkdir -p "$WORK/empty"
+tmux_start
+tmux_type_line "cd '$WORK/empty'"
+pane_tty=$(tmux_cmd display -p -t e2e '#{pane_tty}')
+
+# An error at the console: the report, then the prompt that waits for a key.
+tmux_run_checked "'$KLORDECK'"
+if wait_for_screen "Hit any key to return to system" 10 > "$WORK/screen"; then
+    pass "the prompt follows the report at the console"
+else
+    fail "no console prompt: $(cat "$WORK/screen")"
+fi
+check_contains "the report names the error and the module" \
+    "File not found in module KLORDECK at address " "$(cat "$WORK/screen")"
+mode=$(stty -a -F "$pane_tty")
+check_contains "while it waits the terminal is in raw mode: no signals" "-isig" "$mode"
+check_contains "while it waits the terminal is in raw mode: no line editing" "-icanon" "$mode"
+sleep 0.3
+check "the prompt waits for a key" no "$([ -e "$WORK/status" ] && echo yes || echo no)"
+tmux_keys x
+wait_for_file "$WORK/status" 10 || fail "a key press did not end the program"
+check "error end: exit status is the error number" 53 "$(cat "$WORK/status")"
+check "error end: terminal settings put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+
+# Signals during the wait end the program through its endings.
+for signal in TERM HUP; do
+    tmux_run_checked "'$KLORDECK'"
+    wait_for_screen "Hit any key" 10 > /dev/null || fail "SIG$signal: no prompt"
+    pkill "-$signal" -n -f "$KLORDECK" || fail "SIG$signal: no process"
+    wait_for_file "$WORK/status" 10 || fail "SIG$signal did not end the program"
+    expected=$((128 + $(kill -l "$signal")))
+    check "SIG$signal: exit status" "$expected" "$(cat "$WORK/status")"
+    check "SIG$signal: terminal settings put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+done
+
+# A SIGINT stands for Ctrl-Break: at the prompt it counts as a key press.
+tmux_run_checked "'$KLORDECK'"
+wait_for_screen "Hit any key" 10 > /dev/null || fail "SIGINT: no prompt"
+sleep 0.5  # past the pause, whose keys are discarded
+pkill -INT -n -f "$KLORDECK" || fail "SIGINT: no process"
+wait_for_file "$WORK/status" 10 || fail "SIGINT did not end the wait"
+check "SIGINT at the prompt: the error's status" 53 "$(cat "$WORK/status")"
+
+# With either handle redirected there is no prompt and no wait.
+tmux_run_checked "'$KLORDECK' > '$WORK/report'"
+wait_for_file "$WORK/status" 5 || fail "redirected output: the program waited"
+check "redirected output: exit status" 53 "$(cat "$WORK/status")"
+report=$(cat "$WORK/report")
+pattern=$'^\r\nFile not found in module KLORDECK at address [0-9A-F]{4}:[0-9A-F]{4}\r$'
+if [[ "$report" =~ $pattern ]] && [ "$(wc -c < "$WORK/report")" -eq 58 ]; then
+    pass "redirected output: the report's exact bytes"
+else
+    fail "redirected output: report was [$(od -An -c "$WORK/report")]"
+fi
+tmux_run_checked "'$KLORDECK' < /dev/null"
+wait_for_file "$WORK/status" 5 || fail "redirected input: the program waited"
+check "redirected input: exit status" 53 "$(cat "$WORK/status")"
+check "redirected input: terminal settings put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+
+finish
