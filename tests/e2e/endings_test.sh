@@ -31,7 +31,7 @@ check "error end: terminal settings put back" "$(cat "$WORK/before")" "$(cat "$W
 for signal in TERM HUP; do
     tmux_run_checked "'$KLORDECK'"
     wait_for_screen "Hit any key" 10 > /dev/null || fail "SIG$signal: no prompt"
-    pkill "-$signal" -n -f "$KLORDECK" || fail "SIG$signal: no process"
+    signal_pane_program "$signal" "$KLORDECK" || fail "SIG$signal: no process"
     wait_for_file "$WORK/status" 10 || fail "SIG$signal did not end the program"
     expected=$((128 + $(kill -l "$signal")))
     check "SIG$signal: exit status" "$expected" "$(cat "$WORK/status")"
@@ -42,7 +42,7 @@ done
 tmux_run_checked "'$KLORDECK'"
 wait_for_screen "Hit any key" 10 > /dev/null || fail "SIGINT: no prompt"
 sleep 0.5  # past the pause, whose keys are discarded
-pkill -INT -n -f "$KLORDECK" || fail "SIGINT: no process"
+signal_pane_program INT "$KLORDECK" || fail "SIGINT: no process"
 wait_for_file "$WORK/status" 10 || fail "SIGINT did not end the wait"
 check "SIGINT at the prompt: the error's status" 53 "$(cat "$WORK/status")"
 

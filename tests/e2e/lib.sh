@@ -102,5 +102,17 @@ tmux_run_checked() {
     tmux_type_line "stty -g > '$WORK/before'; $1; echo \$? > '$WORK/status.tmp'; stty -g > '$WORK/after'; mv '$WORK/status.tmp' '$WORK/status'"
 }
 
-# The pid of the newest process running the given program name in the pane.
-pane_process_pid() { pgrep -n -f "$1"; }
+# The pid of the newest process in this test's pane whose command line
+# matches the pattern (other tests run the same binaries at the same time).
+pane_process_pid() {
+    local shell
+    shell=$(tmux_cmd display -p -t e2e '#{pane_pid}')
+    pgrep -n -P "$shell" -f "$1"
+}
+
+# signal_pane_program SIGNAL PATTERN: sends a signal to that process.
+signal_pane_program() {
+    local pid
+    pid=$(pane_process_pid "$2") || return 1
+    kill "-$1" "$pid"
+}
