@@ -1,6 +1,5 @@
 #include "support.h"
 
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -124,13 +123,17 @@ std::string read_text(const fs::path& file) {
 }
 
 Outcome run_shell(const std::string& command, const fs::path& folder) {
-  const fs::path out = folder / ".out", err = folder / ".err";
-  const std::string line = "cd " + quote(folder.string()) + " && { " + command + " ; } >" + quote(out.string()) +
-                           " 2>" + quote(err.string()) + " </dev/null";
-  const int raw = std::system(line.c_str());
-  Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_text(out), read_text(err)};
+  const fs::path out = folder / ".out", err = folder / ".err", status = folder / ".status";
+  // The shell writes the command's exit status itself, so no wait-status
+  // decoding is needed here; a command killed by a signal leaves 128 + N.
+  const std::string line = "cd " + quote(folder.string()) + " && { { " + command + " ; } >" + quote(out.string()) +
+                           " 2>" + quote(err.string()) + " </dev/null; echo $? >" + quote(status.string()) + "; }";
+  std::system(line.c_str());
+  const std::string code = read_text(status);
+  Outcome run{code.empty() ? -1 : std::stoi(code), read_text(out), read_text(err)};
   fs::remove(out);
   fs::remove(err);
+  fs::remove(status);
   return run;
 }
 
