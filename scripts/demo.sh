@@ -12,5 +12,6 @@ trap 'rm -rf "$work"' EXIT
 cp "$top"/examples/*.VOC "$top/examples/KLORDECK.DAT" "$work/"
 cd "$work"
 status=0
+unset COMSPEC  # the program's own interpreter finds klor on PATH
 PATH="$build/src/klor:$PATH" "$build/src/klordeck" D || status=$?
 exit $status

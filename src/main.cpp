@@ -1,16 +1,11 @@
 // klordeck: keeps a list of VOC sound files in KLORDECK.DAT and plays one of
 // them at random; with C it builds the list from the folder's VOC files.
-#include "core/ending.h"
 #include "core/main_routine.h"
 #include "platform/dos.h"
-#include "services/screen.h"
-#include "services/text_file.h"
+#include "services/service_steps.h"
 
 int main(int argc, char** argv) {
     platform::init_process(argc, argv);
-    klordeck::AddedSteps& steps = klordeck::added_steps();
-    steps.screen_setup = klordeck::screen_setup;
-    steps.close_all_files = [] { klordeck::close_all_files(); };
-    steps.screen_restore = klordeck::screen_restore;
+    klordeck::add_service_steps();
     return klordeck::run_program();
 }

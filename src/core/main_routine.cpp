@@ -35,10 +35,13 @@ void main_routine() {
     run_play_mode();
 }
 
-int run_program() {
+int run_program() { return run_with_startup([] { main_routine(); }); }
+
+int run_with_startup(const std::function<void()>& body) {
     try {
         if (!start_up()) return 0;
-        main_routine();
+        body();
+        end_program();
     } catch (const ProgramEnding&) {
     } catch (const std::bad_alloc&) {
         try {

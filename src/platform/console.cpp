@@ -8,6 +8,7 @@
 
 #include "platform/signals.h"
 #include "platform/tty.h"
+#include "platform/write_all.h"
 
 namespace platform {
 
@@ -15,15 +16,6 @@ namespace {
 
 std::string pending_output;
 constexpr std::size_t kOutputBufferBytes = 4096;
-
-void write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(std::size_t(n));
-    }
-}
 
 // Bytes of a key sequence arrive within a few milliseconds of each other.
 constexpr int kRestOfKeyMilliseconds = 30;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/dir_listing.h"
+#include "platform/write_all.h"
 
 namespace platform {
 
@@ -38,15 +39,6 @@ std::string upper_text(std::string_view s) {
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     }
     return result;
-}
-
-void write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(std::size_t(n));
-    }
 }
 
 // Messages go where the interpreter's own output went, whatever the

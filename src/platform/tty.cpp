@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/signals.h"
+#include "platform/write_all.h"
 
 namespace platform {
 
@@ -97,13 +98,7 @@ void restore_terminal_from_signal_handler() {
 void tty_note_display_used() { display_used = true; }
 
 void tty_write(std::string_view bytes) {
-    if (terminal < 0) return;
-    while (!bytes.empty()) {
-        const ssize_t n = write(terminal, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // a terminal that has gone away: nothing more to show
-        bytes.remove_prefix(std::size_t(n));
-    }
+    if (terminal >= 0) write_all(terminal, bytes);
 }
 
 WaitResult wait_readable(int fd, int timeout_ms) {

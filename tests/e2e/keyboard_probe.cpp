@@ -17,7 +17,9 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/signals.h"
+#include "core/main_routine.h"
 #include "services/screen.h"
+#include "services/service_steps.h"
 #include "services/text_file.h"
 
 namespace {
@@ -37,15 +39,8 @@ void record(const char* path, std::string_view what, const klordeck::Text& text)
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     platform::init_process(argc, argv);
-    klordeck::AddedSteps& steps = klordeck::added_steps();
-    steps.screen_setup = klordeck::screen_setup;
-    steps.close_all_files = [] { klordeck::close_all_files(); };
-    steps.screen_restore = klordeck::screen_restore;
-    try {
-        platform::install_signal_handlers(klordeck::signal_ending);
-        platform::console_start();
-        klordeck::screen_setup();
-        platform::break_checking_off();
+    klordeck::add_service_steps();
+    return klordeck::run_with_startup([&] {
         for (int i = 2; i < argc; ++i) {
             const std::string_view action = argv[i];
             if (action.starts_with("print=")) {
@@ -60,8 +55,5 @@ int main(int argc, char** argv) {
                 record(argv[1], "poll", key);
             }
         }
-        klordeck::end_program();
-    } catch (const klordeck::ProgramEnding&) {
-    }
-    return klordeck::carry_out_ending_steps();
+    });
 }

@@ -18,7 +18,9 @@
 #include "platform/dos.h"
 #include "platform/signals.h"
 #include "platform/tty.h"
+#include "core/main_routine.h"
 #include "services/screen.h"
+#include "services/service_steps.h"
 #include "services/text_file.h"
 
 namespace {
@@ -84,15 +86,8 @@ void show_typeahead() {
 
 int main(int argc, char** argv) {
     platform::init_process(argc, argv);
-    klordeck::AddedSteps& steps = klordeck::added_steps();
-    steps.screen_setup = klordeck::screen_setup;
-    steps.close_all_files = [] { klordeck::close_all_files(); };
-    steps.screen_restore = klordeck::screen_restore;
-    try {
-        platform::install_signal_handlers(klordeck::signal_ending);
-        platform::console_start();
-        klordeck::screen_setup();
-        platform::break_checking_off();
+    klordeck::add_service_steps();
+    return klordeck::run_with_startup([&] {
         for (int i = 1; i < argc; ++i) {
             const std::string argument = argv[i];
             if (argument == "--wait" && i + 1 < argc) wait_for(argv[++i]);
@@ -100,8 +95,5 @@ int main(int argc, char** argv) {
             else if (argument == "--show-typeahead") show_typeahead();
             else print_statement(argument);
         }
-        klordeck::end_program();
-    } catch (const klordeck::ProgramEnding&) {
-    }
-    return klordeck::carry_out_ending_steps();
+    });
 }

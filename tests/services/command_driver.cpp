@@ -12,20 +12,15 @@
 #include "platform/signals.h"
 #include "platform/tty.h"
 #include "services/command.h"
+#include "core/main_routine.h"
 #include "services/screen.h"
+#include "services/service_steps.h"
 #include "services/text_file.h"
 
 int main(int argc, char** argv) {
     platform::init_process(argc, argv);
-    klordeck::AddedSteps& steps = klordeck::added_steps();
-    steps.screen_setup = klordeck::screen_setup;
-    steps.close_all_files = [] { klordeck::close_all_files(); };
-    steps.screen_restore = klordeck::screen_restore;
-    try {
-        platform::install_signal_handlers(klordeck::signal_ending);
-        platform::console_start();
-        klordeck::screen_setup();
-        platform::break_checking_off();
+    klordeck::add_service_steps();
+    return klordeck::run_with_startup([&] {
         std::printf("raw at start: %d\n", int(platform::tty_raw_active()));
         std::fflush(stdout);
         for (int i = 1; i < argc; ++i) {
@@ -35,8 +30,5 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             platform::check_termination();
         }
-        klordeck::end_program();
-    } catch (const klordeck::ProgramEnding&) {
-    }
-    return klordeck::carry_out_ending_steps();
+    });
 }

@@ -1,0 +1,16 @@
+#include "services/service_steps.h"
+
+#include "core/ending.h"
+#include "services/screen.h"
+#include "services/text_file.h"
+
+namespace klordeck {
+
+void add_service_steps() {
+    AddedSteps& steps = added_steps();
+    steps.screen_setup = screen_setup;
+    steps.close_all_files = [] { close_all_files(); };
+    steps.screen_restore = screen_restore;
+}
+
+}  // namespace klordeck
