@@ -12,7 +12,9 @@ tmux_cmd pipe-pane -t e2e -o "cat >> '$WORK/raw'"
 
 P="$SCREEN_PROBE"
 row() { tmux_screen | sed -n "$1p"; }
-marker_row() { tmux_screen | grep -n -- "^$1" | head -1 | cut -d: -f1; }
+# The last row that begins with the marker: the typed command line above
+# holds it too, and may wrap so that one of its rows begins with it.
+marker_row() { tmux_screen | grep -n -- "^$1" | tail -1 | cut -d: -f1; }
 repeat() { printf "%$2s" '' | tr ' ' "$1"; }
 pane() { tmux_cmd display -p -t e2e "$1"; }
 # The last of the escape sequences matching an extended regular expression in
