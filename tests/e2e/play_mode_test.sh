@@ -29,17 +29,17 @@ numbered_data_file() {
         > "$WORK/run/KLORDECK.DAT"
 }
 
-# play [FAKETIME_SPEC] [ARGS...]: runs klordeck in $WORK/run with standard
+# play [FROZEN_CLOCK] [ARGS...]: runs klordeck in $WORK/run with standard
 # input and output redirected; sets OUT (its output, with a closing "." so
 # that trailing line ends survive), STATUS and ARGS (what klor got, or
 # "not run").
 play() {
-    local spec=$1
+    local frozen_clock=$1
     shift
     rm -f "$WORK/klor.args"
     OUT=$(cd "$WORK/run" && env -u COMSPEC PATH="$WORK/bin:$PATH" TZ=UTC \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
-        ${spec:+faketime -f "$spec"} "$KLORDECK" "$@" < /dev/null 2>&1; echo "status $?")
+        ${frozen_clock:+faketime -f "$frozen_clock"} "$KLORDECK" "$@" < /dev/null 2>&1; echo "status $?")
     STATUS=${OUT##*status }
     OUT="${OUT%status *}."
     if [ -e "$WORK/klor.args" ]; then ARGS=$(cat "$WORK/klor.args"); else ARGS="not run"; fi
