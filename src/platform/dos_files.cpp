@@ -159,6 +159,10 @@ OpenResult open_path(const std::string& path, int flags) {
     return {DosOutcome{}, fd};
 }
 
+// DOS's read-only attribute: a file that nobody may write. The host would
+// let root write or delete it; DOS refuses every user.
+bool read_only(const struct stat& st) { return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
 // A write past the file-size limit then fails with EFBIG, a short write,
 // instead of ending the process.
 void ignore_file_size_signal() {
@@ -198,7 +202,8 @@ OpenResult open_existing(const HostName& name, bool for_writing) {
     struct stat st;
     // A folder or a device is no file to DOS; refusing it before the open
     // also keeps a FIFO from blocking it.
-    if (stat(resolution.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return {dos_error(kDosAccessDenied)};
+    if (stat(resolution.path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || (for_writing && read_only(st))))
+        return {dos_error(kDosAccessDenied)};
     return open_path(resolution.path, for_writing ? O_WRONLY : O_RDONLY);
 }
 
@@ -268,9 +273,9 @@ DosOutcome delete_file(const HostName& name) {
     if (!resolution.outcome.ok()) return resolution.outcome;
     const char* path = resolution.path.c_str();
     struct stat st;
-    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) return dos_error(kDosAccessDenied);
     // DOS refuses to delete a read-only file; the host would let the
     // owner of the folder do it.
+    if (stat(path, &st) == 0 && (!S_ISREG(st.st_mode) || read_only(st))) return dos_error(kDosAccessDenied);
     if (faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0 && errno == EACCES) return dos_error(kDosAccessDenied);
     return unlink(path) == 0 ? DosOutcome{} : outcome_of(errno);
 }

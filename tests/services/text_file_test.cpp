@@ -436,6 +436,25 @@ TEST_F(TextFiles, ANameWithoutWildcardsDeletesTheOneFileItNames) {
     EXPECT_EQ(contents("TEMP.DAT"), "upper");
 }
 
+// A file that nobody may write is read-only to DOS, for every user: root,
+// whom the host would let write it, included.
+TEST_F(TextFiles, AReadOnlyFileIsNeitherWrittenNorDeleted) {
+    put("KLORDECK.DAT", "OLD\r\n");
+    put("TEMP.DAT", "listing");
+    for (const char* name : {"KLORDECK.DAT", "TEMP.DAT"})
+        fs::permissions(name, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    EXPECT_EQ(error_of([] { open_file("KLORDECK.DAT", 2, FileMode::output); }), "Path/File access error");
+    EXPECT_EQ(contents("KLORDECK.DAT"), "OLD\r\n");
+    EXPECT_EQ(error_of([] { delete_files("TEMP.DAT"); }), "Path/File access error");
+    EXPECT_TRUE(fs::exists("TEMP.DAT"));
+    EXPECT_EQ(error_of([] {
+                  open_file("KLORDECK.DAT", 1, FileMode::input);
+                  EXPECT_EQ(read_line(1), "OLD");
+              }),
+              "");
+}
+
 // --- endings ------------------------------------------------------------------
 
 TEST_F(TextFiles, EveryEndingWritesOutWhatWasPrinted) {
