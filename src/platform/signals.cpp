@@ -119,7 +119,7 @@ void restore_interactive_signals() {
 }
 
 void reset_signals_in_child() {
-    for (int s : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+    for (int s : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGPIPE, SIGXFSZ, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
         signal(s, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
