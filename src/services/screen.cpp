@@ -44,6 +44,11 @@ struct ScreenState {
     // The cursor was found on row R: it moves up into the text window, which
     // scrolls, before the first character is written.
     bool start_row_due = false;
+    // Where the cursor stands is asked of the terminal only when something is
+    // about to be drawn: the answer has to be read past any keys typed ahead,
+    // and a run that draws nothing more (play mode after its player) leaves
+    // those keys to the shell.
+    enum class PlaceQuery { none, at_start, after_command } place_query = PlaceQuery::none;
     int redirected_column = 1;
     // Until something is drawn the cursor is left as the program found it.
     CursorLook look = CursorLook::start_up;
@@ -75,6 +80,24 @@ void take_cursor_place(const std::optional<platform::CursorPlace>& place) {
     screen.column = place ? std::clamp(place->column, 1, screen.width + 1) : 1;
 }
 
+void new_line();
+
+// At start a cursor on row R moves up into the window before the first
+// character; after a command one left there starts a new line.
+void learn_place() {
+    using PlaceQuery = ScreenState::PlaceQuery;
+    const PlaceQuery why = screen.place_query;
+    if (why == PlaceQuery::none) return;
+    screen.place_query = PlaceQuery::none;
+    take_cursor_place(display().cursor_place());
+    if (why == PlaceQuery::at_start) {
+        screen.start_row_due = screen.row == screen.rows;
+    } else if (screen.row == screen.rows) {
+        new_line();
+        screen.changed = true;
+    }
+}
+
 void present() {
     if (!screen.changed && screen.look == screen.presented_look) return;
     display().present(screen.row, screen.column, screen.look);
@@ -92,6 +115,7 @@ void settle_start_row() {
 
 // Every write leaves the cursor hidden.
 void begin_drawing() {
+    learn_place();
     settle_start_row();
     screen.changed = true;
     screen.look = CursorLook::hidden;
@@ -242,6 +266,7 @@ void print_redirected(std::initializer_list<Text> items, bool line_break) {
 }
 
 void print_on_console(std::initializer_list<Text> items, bool line_break) {
+    learn_place();
     for (const Text& item : items) {
         if (starts_new_line(screen.width, screen.column - 1, item.size())) {
             begin_drawing();
@@ -274,12 +299,14 @@ void screen_setup() {
     const platform::DisplaySize size = display().size();
     screen.width = std::max(1, size.width);
     screen.rows = std::max(kFewestRows, size.rows);
-    take_cursor_place(screen_is_shown() ? display().cursor_place() : std::nullopt);
+    take_cursor_place(std::nullopt);
     screen.start_row_due = screen.row == screen.rows;
+    if (screen_is_shown()) screen.place_query = ScreenState::PlaceQuery::at_start;
 }
 
 void screen_restore() {
-    if (!screen.set_up) return;
+    // Nothing drawn since the cursor was last handed over: it is as it was.
+    if (!screen.set_up || screen.place_query != ScreenState::PlaceQuery::none) return;
     screen.look = CursorLook::start_up;
     present();
 }
@@ -296,12 +323,10 @@ void screen_after_command() {
     set_up_if_needed();
     if (!screen_is_shown()) return;
     display().lost_track();
-    take_cursor_place(display().cursor_place());
-    screen.start_row_due = false;
     screen.presented_look = CursorLook::start_up;
-    begin_drawing();
-    if (screen.row == screen.rows) new_line();
-    present();
+    // Read again before the next drawing; a cursor the command left on the
+    // last row then moves into the text window, which scrolls.
+    screen.place_query = ScreenState::PlaceQuery::after_command;
 }
 
 void screen_put_glyph(unsigned char byte) {
@@ -326,6 +351,7 @@ void screen_new_line() {
 
 bool screen_in_pending_wrap() {
     set_up_if_needed();
+    learn_place();
     return screen.column > screen.width;
 }
 
@@ -337,6 +363,7 @@ void screen_show_cursor(CursorShape shape) {
         case CursorShape::insert: screen.look = CursorLook::block; break;
     }
     // The cursor is put inside the text window before it is shown or hidden.
+    learn_place();
     settle_start_row();
 }
 

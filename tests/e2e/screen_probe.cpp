@@ -73,6 +73,9 @@ void line_entry_echo(const Text& text) {
 }
 
 void show_typeahead() {
+    // The terminal is asked where the cursor stands when something is first
+    // drawn: after that, the keys typed before it wait in the queue.
+    klordeck::print_items(klordeck::kScreen, {""}, false);
     static const char kHex[] = "0123456789abcdef";
     Text hex = "QUEUE:";
     for (const unsigned char byte : platform::tty_queue()) {

@@ -269,9 +269,14 @@ TEST_F(Screen, AroundACommandTheCursorShowsAndIsTakenBackFromTheDisplay) {
         grid->report(c.reported);
         const int scrolls = grid->scrolls;
         screen_after_command();
+        // Until something is drawn the cursor is left as the command left it,
+        // and the terminal is not asked where it stands.
+        EXPECT_EQ(grid->cursor_look, CursorLook::start_up);
+        print_items(kScreen, {""}, false);
         EXPECT_EQ(grid->cursor_look, CursorLook::hidden);
         expect_cursor(c.taken.row, c.taken.column);
         EXPECT_EQ(grid->scrolls - scrolls, c.scrolls);
+        screen_before_command();
     }
     print_items(kScreen, {"after"}, false);
     EXPECT_EQ(grid->row(24), "after" + chars(75, ' '));
