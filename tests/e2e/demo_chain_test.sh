@@ -1,7 +1,6 @@
 # The whole chain in the demo folder: klordeck D picks an entry, prints its
 # description and runs the player on it, which writes the sound to a WAV
 # file, plays it through libao's null driver, or finds no sound device.
-# Skips (status 77) while klordeck's play mode does not run the player yet.
 source "$E2E_LIB"
 : "${KLOR:?KLOR must name the built klor binary}"
 examples=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples" && pwd)
@@ -33,10 +32,7 @@ frames_of() { soxi -s "$1"; }
 # 1. A WAV of the chosen sound, as long as that sound.
 player_with -q -o "$WORK/played.wav"
 run_demo
-if [ ! -e "$WORK/called" ]; then
-    echo "skip: klordeck D did not run the player (its play mode is not there yet)"
-    exit 77
-fi
+check "klordeck D runs the player" yes "$([ -e "$WORK/called" ] && echo yes || echo no)"
 check "exit status with a WAV output" 0 "$STATUS"
 called=$(cat "$WORK/called")
 name=${called% /O}

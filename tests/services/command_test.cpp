@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "services/command.h"
 #include "support/ending_capture.h"
+#include "support/scratch_folder.h"
 
 namespace klordeck {
 namespace {
@@ -69,26 +70,19 @@ std::string up_to_free_bytes(const std::string& listing) {
 class RunCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = fs::current_path();
-        folder_ = fs::temp_directory_path() / ("klordeck-command-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-        fs::current_path(folder_);
-        folder_ = fs::current_path();  // as the system names it
         platform::set_environment_for_test("COMSPEC", std::nullopt);
     }
     void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
         platform::set_environment_for_test("COMSPEC", std::nullopt);
         platform::set_environment_for_test("comspec", std::nullopt);
         platform::set_environment_for_test("PATH", saved_path_);
         platform::set_environment_for_test("TZ", saved_tz_);
     }
 
-    fs::path folder_;
+    testing_support::ScratchFolder scratch_{"klordeck-command"};
+    const fs::path folder_ = scratch_.path();
 
 private:
-    fs::path previous_;
     std::optional<std::string> saved_path_ = environment_value("PATH");
     std::optional<std::string> saved_tz_ = environment_value("TZ");
 };

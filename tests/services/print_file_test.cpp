@@ -11,6 +11,7 @@
 #include "services/screen.h"
 #include "services/text_file.h"
 #include "support/ending_capture.h"
+#include "support/scratch_folder.h"
 
 namespace klordeck {
 namespace {
@@ -19,37 +20,16 @@ namespace fs = std::filesystem;
 
 class PrintToFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("klordeck-print-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
     static std::string contents(const char* name) {
         std::ifstream in(name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    // The text files may still be a stand-in that opens nothing.
-    static bool files_can_be_opened() {
-        testing_support::run_to_ending([] {
-            open_file("PROBE.DAT", 1, FileMode::output);
-            close_file(1);
-        });
-        return current_error_number() == 0 && fs::exists("PROBE.DAT");
-    }
 
 private:
-    fs::path folder_;
-    fs::path previous_;
+    testing_support::ScratchFolder folder_{"klordeck-print"};
 };
 
 TEST_F(PrintToFile, WritesTheItemsInOrderWithCrLfAndNeverBreaksALine) {
-    if (!files_can_be_opened()) GTEST_SKIP() << "text files cannot be opened yet";
     const std::string long_text(300, 'd');
     const auto ended = testing_support::run_to_ending([&] {
         open_file("KLORDECK.DAT", 2, FileMode::output);
@@ -64,7 +44,6 @@ TEST_F(PrintToFile, WritesTheItemsInOrderWithCrLfAndNeverBreaksALine) {
 }
 
 TEST_F(PrintToFile, AFileThatIsNotOpenForOutputIsAnErrorBeforeAnythingIsWritten) {
-    if (!files_can_be_opened()) GTEST_SKIP() << "text files cannot be opened yet";
     const auto ended = testing_support::run_to_ending([] { print_items(3, {"lost"}, true); });
     EXPECT_EQ(current_error_number(), kBadFileNameOrNumber);
     EXPECT_EQ(ended.output.find("lost"), std::string::npos);

@@ -17,6 +17,7 @@
 #include "platform/dos_files.h"
 #include "platform/signals.h"
 #include "support/ending_capture.h"
+#include "support/scratch_folder.h"
 
 namespace klordeck {
 namespace {
@@ -30,10 +31,6 @@ using testing_support::run_to_ending;
 class TextFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = fs::current_path();
-        folder_ = fs::temp_directory_path() / ("klordeck-files-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder_);
-        fs::current_path(folder_);
         added_steps().close_all_files = [] { close_all_files(); };
     }
     void TearDown() override {
@@ -41,8 +38,6 @@ protected:
         platform::clear_host_failures_for_test();
         platform::reset_dos_version_for_test();
         added_steps().close_all_files = nullptr;
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
     }
 
     static void put(const fs::path& name, const std::string& bytes) {
@@ -55,8 +50,7 @@ protected:
         return all.str();
     }
 
-    fs::path previous_;
-    fs::path folder_;
+    testing_support::ScratchFolder folder_{"klordeck-files"};
 };
 
 void print_to(int file_number, const std::string& bytes) {
