@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "build/build_mode.h"
+#include "builder/build_mode.h"
 #include "core/command_tail.h"
 #include "core/ending.h"
 #include "play/play_mode.h"

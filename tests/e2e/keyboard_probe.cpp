@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "build/keyboard.h"
+#include "builder/keyboard_input.h"
 #include "core/ending.h"
 #include "platform/console.h"
 #include "platform/dos.h"

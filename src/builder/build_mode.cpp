@@ -1,7 +1,7 @@
-#include "build/build_mode.h"
+#include "builder/build_mode.h"
 
-#include "build/keyboard.h"
-#include "build/middle_part.h"
+#include "builder/keyboard_input.h"
+#include "builder/middle_part.h"
 #include "core/command_tail.h"
 #include "core/ending.h"
 #include "services/command.h"

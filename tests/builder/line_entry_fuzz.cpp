@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "build/keyboard.h"
+#include "builder/keyboard_input.h"
 #include "core/ending.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard_buffer.h"
 
 namespace {
 

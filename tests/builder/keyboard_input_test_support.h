@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "build/keyboard.h"
-#include "platform/keyboard.h"
+#include "builder/keyboard_input.h"
+#include "platform/keyboard_buffer.h"
 #include "support/ending_capture.h"
 
 namespace klordeck::keyboard_test {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "build/keyboard.h"
+#include "builder/keyboard_input.h"
 #include "core/ending.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard_buffer.h"
 #include "services/screen.h"
 
 namespace klordeck {

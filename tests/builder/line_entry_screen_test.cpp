@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "build/keyboard_test_support.h"
+#include "builder/keyboard_input_test_support.h"
 #include "services/screen.h"
 #include "services/screen_grid.h"
 #include "services/screen_test_hooks.h"

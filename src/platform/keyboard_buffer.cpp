@@ -1,4 +1,4 @@
-#include "platform/keyboard.h"
+#include "platform/keyboard_buffer.h"
 
 #include <termios.h>
 #include <unistd.h>

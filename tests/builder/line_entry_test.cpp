@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "build/keyboard_test_support.h"
+#include "builder/keyboard_input_test_support.h"
 
 namespace klordeck {
 namespace {

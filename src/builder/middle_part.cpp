@@ -1,4 +1,4 @@
-#include "build/middle_part.h"
+#include "builder/middle_part.h"
 
 #include "core/ending.h"
 

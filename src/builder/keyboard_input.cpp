@@ -1,10 +1,10 @@
 // Key poll, and the translation of keystrokes that it shares with line
-// entry (build/line_entry.cpp).
-#include "build/keyboard.h"
+// entry (builder/line_entry.cpp).
+#include "builder/keyboard_input.h"
 
 #include "core/ending.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard_buffer.h"
 
 namespace klordeck {
 
