@@ -7,7 +7,7 @@ ASAN      ?= build-asan
 FUZZ      ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build check test test-asan fuzz demo install bench clean
+.PHONY: all deps build check format-check test test-asan fuzz demo install bench clean
 
 all: build
 
@@ -31,7 +31,11 @@ fuzz: deps
 	cmake --build $(FUZZ) -j $(JOBS)
 	sh scripts/run-fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)
 
-check: test test-asan fuzz
+# The sources keep the one style of .clang-format.
+format-check: deps
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+
+check: format-check test test-asan fuzz
 
 demo: build
 	sh scripts/demo.sh $(BUILD)

@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, testing and the demo need.
 # Does nothing when every package is already there.
 set -e
-PACKAGES="cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev \
+PACKAGES="cmake make g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev \
   tmux faketime sox libsox-fmt-all espeak-ng libao-dev pkg-config util-linux time"
 missing=""
 for p in $PACKAGES; do

@@ -13,9 +13,9 @@ namespace klordeck {
 namespace {
 
 // Sub-modes, from the second letter of the command tail.
-constexpr int kWriteEveryName = 0;       // any other letter
-constexpr int kAskInclude = 1;           // E
-constexpr int kAskDescription = 2;       // D
+constexpr int kWriteEveryName = 0;            // any other letter
+constexpr int kAskInclude = 1;                // E
+constexpr int kAskDescription = 2;            // D
 constexpr int kAskIncludeAndDescription = 3;  // B
 
 constexpr int kListingFile = 1;

@@ -22,9 +22,19 @@ KeyClass class_of_scan_code(unsigned char scan) {
     if (in(0x3B, 0x44) || scan == 0x85 || scan == 0x86) return KeyClass::function_key;
     if (in(0x87, 0x8C) || in(0x10, 0x19) || in(0x1E, 0x26) || in(0x2C, 0x32)) return KeyClass::other_special;
     switch (scan) {
-        case 0x47: case 0x4F: case 0x4B: case 0x4D: case 0x73: case 0x74: case 0x75: case 0x52:
-        case 0x53:                                    // with a command
-        case 0x48: case 0x50: case 0x77: case 0x76:  // without one
+        case 0x47:
+        case 0x4F:
+        case 0x4B:
+        case 0x4D:
+        case 0x73:
+        case 0x74:
+        case 0x75:
+        case 0x52:
+        case 0x53:  // with a command
+        case 0x48:
+        case 0x50:
+        case 0x77:
+        case 0x76:  // without one
             return KeyClass::editing;
         default: break;
     }

@@ -187,14 +187,18 @@ private:
 
     void word_left() {
         insert_ = false;
-        while (cursor_ > 0 && !is_word_character(static_cast<unsigned char>(text_[cursor_ - 1]))) move_cursor_to(cursor_ - 1);
-        while (cursor_ > 0 && is_word_character(static_cast<unsigned char>(text_[cursor_ - 1]))) move_cursor_to(cursor_ - 1);
+        while (cursor_ > 0 && !is_word_character(static_cast<unsigned char>(text_[cursor_ - 1])))
+            move_cursor_to(cursor_ - 1);
+        while (cursor_ > 0 && is_word_character(static_cast<unsigned char>(text_[cursor_ - 1])))
+            move_cursor_to(cursor_ - 1);
     }
 
     void word_right() {
         insert_ = false;
-        while (cursor_ < text_.size() && is_word_character(static_cast<unsigned char>(text_[cursor_]))) move_cursor_to(cursor_ + 1);
-        while (cursor_ < text_.size() && !is_word_character(static_cast<unsigned char>(text_[cursor_]))) move_cursor_to(cursor_ + 1);
+        while (cursor_ < text_.size() && is_word_character(static_cast<unsigned char>(text_[cursor_])))
+            move_cursor_to(cursor_ + 1);
+        while (cursor_ < text_.size() && !is_word_character(static_cast<unsigned char>(text_[cursor_])))
+            move_cursor_to(cursor_ + 1);
     }
 
     void erase_to_end() {

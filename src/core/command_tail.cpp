@@ -13,9 +13,7 @@ Text read_command_tail() {
     return upper_case(tail);
 }
 
-int show_description_flag() {
-    return text_equal(upper_case(left_part(read_command_tail(), 1)), "D") ? 1 : 0;
-}
+int show_description_flag() { return text_equal(upper_case(left_part(read_command_tail(), 1)), "D") ? 1 : 0; }
 
 int build_sub_mode() {
     const Text letter = upper_case(right_part(left_part(read_command_tail(), 2), 1));

@@ -58,8 +58,7 @@ void close_every_file() {
         try {
             if (steps.close_all_files) steps.close_all_files();
             return;
-        } catch (const ProgramEnding&) {
-        }
+        } catch (const ProgramEnding&) {}
     }
 }
 

@@ -5,7 +5,6 @@
 // terminal put back, and the exit status returned to main().
 #pragma once
 
-
 #include "core/call_site.h"
 #include "core/messages.h"
 
@@ -18,17 +17,16 @@ struct ProgramEnding {};
 // Steps that the services add to start-up and to the ending steps, so that
 // this part of the program does not depend on them. Unset steps are absent.
 struct AddedSteps {
-    void (*screen_setup)() = nullptr;      // start-up, before memory is taken
-    void (*close_all_files)() = nullptr;   // ending step 1
-    void (*screen_restore)() = nullptr;    // ending step 3
+    void (*screen_setup)() = nullptr;     // start-up, before memory is taken
+    void (*close_all_files)() = nullptr;  // ending step 1
+    void (*screen_restore)() = nullptr;   // ending step 3
 };
 AddedSteps& added_steps();
 
 // The error end: the report (a line break, the message text, for ordinary
 // errors " in module KLORDECK at address SSSS:OOOO", a line break), then the
 // ending steps.
-[[noreturn]] void raise_error(ErrorNumber error,
-                              const SourcePlace& where = SourcePlace::current());
+[[noreturn]] void raise_error(ErrorNumber error, const SourcePlace& where = SourcePlace::current());
 [[noreturn]] void end_program();
 // Line entry's Ctrl-C or Ctrl-Break: "*Break*" right after the typed text.
 [[noreturn]] void break_ending();

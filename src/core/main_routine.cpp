@@ -5,10 +5,10 @@
 #include "builder/build_mode.h"
 #include "core/command_tail.h"
 #include "core/ending.h"
-#include "play/play_mode.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/signals.h"
+#include "play/play_mode.h"
 
 namespace klordeck {
 
@@ -35,7 +35,9 @@ void main_routine() {
     run_play_mode();
 }
 
-int run_program() { return run_with_startup([] { main_routine(); }); }
+int run_program() {
+    return run_with_startup([] { main_routine(); });
+}
 
 int run_with_startup(const std::function<void()>& body) {
     try {
@@ -46,8 +48,7 @@ int run_with_startup(const std::function<void()>& body) {
     } catch (const std::bad_alloc&) {
         try {
             raise_error(kOutOfStringSpace);
-        } catch (const ProgramEnding&) {
-        }
+        } catch (const ProgramEnding&) {}
     }
     return carry_out_ending_steps();
 }

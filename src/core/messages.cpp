@@ -52,8 +52,6 @@ Text message_text(uint16_t message_number) {
     return message_text(kMsgUnprintableError);
 }
 
-uint16_t message_number_of(ErrorNumber error) {
-    return error < 256 ? uint16_t(0x1000 + error) : error;
-}
+uint16_t message_number_of(ErrorNumber error) { return error < 256 ? uint16_t(0x1000 + error) : error; }
 
 }  // namespace klordeck

@@ -1,4 +1,4 @@
-#include "ao_sink.h"
+#include "klor/ao_sink.h"
 
 #include <ao/ao.h>
 
@@ -11,67 +11,67 @@ namespace klor {
 namespace {
 
 std::string open_failure(int error, const std::string& driver) {
-  switch (error) {
-    case AO_ENOTLIVE: return "the " + driver + " driver only writes files; use -o FILE.wav";
-    case AO_ENODRIVER: return "no such sound driver: " + driver;
-    default: return "no sound device available (the " + driver + " driver could not open one)";
-  }
+    switch (error) {
+        case AO_ENOTLIVE: return "the " + driver + " driver only writes files; use -o FILE.wav";
+        case AO_ENODRIVER: return "no such sound driver: " + driver;
+        default: return "no sound device available (the " + driver + " driver could not open one)";
+    }
 }
 
 }  // namespace
 
 AoSink::AoSink(const std::string& driver) : saved_stderr_(platform::silence_stderr()) {
-  ao_initialize();
-  driver_id_ = driver.empty() ? ao_default_driver_id() : ao_driver_id(driver.c_str());
-  if (driver_id_ < 0) {
-    const std::string message = driver.empty() ? "no sound device available (no usable libao driver)"
-                                               : "no such sound driver: " + driver;
-    ao_shutdown();
-    platform::restore_stderr(saved_stderr_);
-    if (driver.empty()) throw NoDeviceError(message);
-    throw OutputError(message);
-  }
-  const ao_info* info = ao_driver_info(driver_id_);
-  driver_name_ = info ? info->short_name : driver;
-  if (info && info->type != AO_TYPE_LIVE) {
-    ao_shutdown();
-    platform::restore_stderr(saved_stderr_);
-    throw OutputError(open_failure(AO_ENOTLIVE, driver_name_));
-  }
+    ao_initialize();
+    driver_id_ = driver.empty() ? ao_default_driver_id() : ao_driver_id(driver.c_str());
+    if (driver_id_ < 0) {
+        const std::string message =
+            driver.empty() ? "no sound device available (no usable libao driver)" : "no such sound driver: " + driver;
+        ao_shutdown();
+        platform::restore_stderr(saved_stderr_);
+        if (driver.empty()) throw NoDeviceError(message);
+        throw OutputError(message);
+    }
+    const ao_info* info = ao_driver_info(driver_id_);
+    driver_name_ = info ? info->short_name : driver;
+    if (info && info->type != AO_TYPE_LIVE) {
+        ao_shutdown();
+        platform::restore_stderr(saved_stderr_);
+        throw OutputError(open_failure(AO_ENOTLIVE, driver_name_));
+    }
 }
 
 AoSink::~AoSink() {
-  close();
-  ao_shutdown();
-  platform::restore_stderr(saved_stderr_);
+    close();
+    ao_shutdown();
+    platform::restore_stderr(saved_stderr_);
 }
 
 void AoSink::open(Format format) {
-  close();
-  ao_sample_format f{};
-  f.bits = 16;
-  f.rate = static_cast<int>(format.rate);
-  f.channels = static_cast<int>(format.channels);
-  f.byte_format = AO_FMT_NATIVE;
-  device_ = ao_open_live(driver_id_, &f, nullptr);
-  if (!device_) {
-    const int error = errno;
-    if (error == AO_ENOTLIVE || error == AO_ENODRIVER) throw OutputError(open_failure(error, driver_name_));
-    throw NoDeviceError(open_failure(error, driver_name_));
-  }
-  format_ = format;
+    close();
+    ao_sample_format f{};
+    f.bits = 16;
+    f.rate = static_cast<int>(format.rate);
+    f.channels = static_cast<int>(format.channels);
+    f.byte_format = AO_FMT_NATIVE;
+    device_ = ao_open_live(driver_id_, &f, nullptr);
+    if (!device_) {
+        const int error = errno;
+        if (error == AO_ENOTLIVE || error == AO_ENODRIVER) throw OutputError(open_failure(error, driver_name_));
+        throw NoDeviceError(open_failure(error, driver_name_));
+    }
+    format_ = format;
 }
 
 void AoSink::close() {
-  if (device_) ao_close(device_);  // waits until the device has played it all
-  device_ = nullptr;
+    if (device_) ao_close(device_);  // waits until the device has played it all
+    device_ = nullptr;
 }
 
 void AoSink::play(const Chunk& chunk) {
-  if (!device_ || !(chunk.format == format_)) open(chunk.format);
-  auto* bytes = reinterpret_cast<char*>(const_cast<std::int16_t*>(chunk.samples.data()));
-  const auto size = static_cast<uint_32>(chunk.samples.size() * sizeof(std::int16_t));
-  if (!ao_play(device_, bytes, size)) throw OutputError("the " + driver_name_ + " driver stopped playing");
+    if (!device_ || !(chunk.format == format_)) open(chunk.format);
+    auto* bytes = reinterpret_cast<char*>(const_cast<std::int16_t*>(chunk.samples.data()));
+    const auto size = static_cast<uint_32>(chunk.samples.size() * sizeof(std::int16_t));
+    if (!ao_play(device_, bytes, size)) throw OutputError("the " + driver_name_ + " driver stopped playing");
 }
 
 void AoSink::finish() { close(); }

@@ -2,7 +2,7 @@
 // that keep one format for the whole sound.
 #pragma once
 
-#include "sound.h"
+#include "klor/sound.h"
 
 namespace klor {
 

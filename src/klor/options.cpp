@@ -1,4 +1,4 @@
-#include "options.h"
+#include "klor/options.h"
 
 namespace klor {
 
@@ -21,47 +21,47 @@ namespace {
 
 // Takes the value of -o or -d, attached ("-ofile") or as the next argument.
 bool take_value(std::span<const std::string> args, std::size_t& i, std::string& value) {
-  if (args[i].size() > 2) {
-    value = args[i].substr(2);
+    if (args[i].size() > 2) {
+        value = args[i].substr(2);
+        return true;
+    }
+    if (i + 1 >= args.size()) return false;
+    value = args[++i];
     return true;
-  }
-  if (i + 1 >= args.size()) return false;
-  value = args[++i];
-  return true;
 }
 
 }  // namespace
 
 ParsedOptions parse_options(std::span<const std::string> args) {
-  ParsedOptions parsed;
-  Options& o = parsed.options;
-  bool options_done = false;
-  std::size_t names = 0;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "/O" || a == "/o") continue;
-    if (!options_done && a.size() > 1 && a[0] == '-') {
-      if (a == "--") options_done = true;
-      else if (a == "--help") o.help = true;
-      else if (a == "--version") o.version = true;
-      else if (a == "-q") o.quiet = true;
-      else if (a[1] == 'o' || a[1] == 'd') {
-        if (!take_value(args, i, a[1] == 'o' ? o.wav_path : o.driver)) {
-          parsed.error = "option requires an argument -- '" + a.substr(1, 1) + "'";
-          return parsed;
+    ParsedOptions parsed;
+    Options& o = parsed.options;
+    bool options_done = false;
+    std::size_t names = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "/O" || a == "/o") continue;
+        if (!options_done && a.size() > 1 && a[0] == '-') {
+            if (a == "--") options_done = true;
+            else if (a == "--help") o.help = true;
+            else if (a == "--version") o.version = true;
+            else if (a == "-q") o.quiet = true;
+            else if (a[1] == 'o' || a[1] == 'd') {
+                if (!take_value(args, i, a[1] == 'o' ? o.wav_path : o.driver)) {
+                    parsed.error = "option requires an argument -- '" + a.substr(1, 1) + "'";
+                    return parsed;
+                }
+            } else {
+                parsed.error = "unrecognized option '" + a + "'";
+                return parsed;
+            }
+            continue;
         }
-      } else {
-        parsed.error = "unrecognized option '" + a + "'";
-        return parsed;
-      }
-      continue;
+        if (names++ == 0) o.name = a;
     }
-    if (names++ == 0) o.name = a;
-  }
-  if (o.help || o.version) return parsed;
-  if (names == 0) parsed.error = "missing sound name";
-  else if (names > 1) parsed.error = "too many sound names";
-  return parsed;
+    if (o.help || o.version) return parsed;
+    if (names == 0) parsed.error = "missing sound name";
+    else if (names > 1) parsed.error = "too many sound names";
+    return parsed;
 }
 
 }  // namespace klor

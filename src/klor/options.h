@@ -7,17 +7,17 @@
 namespace klor {
 
 struct Options {
-  std::string name;  // the sound to play
-  std::string wav_path;  // -o: write here instead of playing
-  std::string driver;  // -d: libao driver; empty for the default
-  bool quiet = false;  // -q
-  bool help = false;
-  bool version = false;
+    std::string name;      // the sound to play
+    std::string wav_path;  // -o: write here instead of playing
+    std::string driver;    // -d: libao driver; empty for the default
+    bool quiet = false;    // -q
+    bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {
-  Options options;
-  std::string error;  // empty when the line is good
+    Options options;
+    std::string error;  // empty when the line is good
 };
 
 // `args` excludes the program's name. "/O" in either case is the DOS

@@ -6,17 +6,17 @@
 #include <iosfwd>
 #include <span>
 
-#include "options.h"
-#include "sound_sink.h"
+#include "klor/options.h"
+#include "klor/sound_sink.h"
 
 namespace klor {
 
 enum ExitStatus : int {
-  kPlayed = 0,
-  kBadUsage = 1,
-  kNoSuchFile = 2,  // also a file that cannot be read
-  kBadVoc = 3,  // no VOC file, or a damaged one
-  kNoOutput = 4,  // no sound device, or the output failed
+    kPlayed = 0,
+    kBadUsage = 1,
+    kNoSuchFile = 2,  // also a file that cannot be read
+    kBadVoc = 3,      // no VOC file, or a damaged one
+    kNoOutput = 4,    // no sound device, or the output failed
 };
 
 // Decodes the whole file into `sink`. Throws VocError and OutputError.

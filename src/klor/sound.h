@@ -7,16 +7,16 @@
 namespace klor {
 
 struct Format {
-  std::uint32_t rate = 0;  // frames a second
-  unsigned channels = 1;
-  friend bool operator==(const Format&, const Format&) = default;
+    std::uint32_t rate = 0;  // frames a second
+    unsigned channels = 1;
+    friend bool operator==(const Format&, const Format&) = default;
 };
 
 struct Chunk {
-  Format format;
-  std::vector<std::int16_t> samples;  // interleaved frames
+    Format format;
+    std::vector<std::int16_t> samples;  // interleaved frames
 
-  std::size_t frames() const { return samples.size() / format.channels; }
+    std::size_t frames() const { return samples.size() / format.channels; }
 };
 
 }  // namespace klor

@@ -12,8 +12,8 @@ namespace klor {
 
 // The file is missing or cannot be read.
 class FileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // NAME as the DOS player took it: a base name in the current folder, to

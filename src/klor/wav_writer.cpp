@@ -1,9 +1,9 @@
-#include "wav_writer.h"
+#include "klor/wav_writer.h"
 
 #include <array>
 #include <vector>
 
-#include "convert.h"
+#include "klor/convert.h"
 
 namespace klor {
 namespace {
@@ -13,69 +13,73 @@ constexpr std::uint64_t kMaxDataBytes = 0xFFFFFFFFu - 36;
 constexpr std::size_t kHeaderBytes = 44;
 
 void put16(std::array<char, kHeaderBytes>& h, std::size_t at, unsigned v) {
-  h[at] = static_cast<char>(v & 0xFF);
-  h[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+    h[at] = static_cast<char>(v & 0xFF);
+    h[at + 1] = static_cast<char>((v >> 8) & 0xFF);
 }
 void put32(std::array<char, kHeaderBytes>& h, std::size_t at, std::uint64_t v) {
-  put16(h, at, static_cast<unsigned>(v & 0xFFFF));
-  put16(h, at + 2, static_cast<unsigned>((v >> 16) & 0xFFFF));
+    put16(h, at, static_cast<unsigned>(v & 0xFFFF));
+    put16(h, at + 2, static_cast<unsigned>((v >> 16) & 0xFFFF));
 }
 
 }  // namespace
 
 WavWriter::WavWriter(const std::filesystem::path& path) : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
-  if (!out_) throw OutputError("cannot create " + path.string());
+    if (!out_) throw OutputError("cannot create " + path.string());
 }
 
 WavWriter::~WavWriter() {
-  // A sound cut short by a bad block still leaves a file that plays.
-  if (!finished_ && out_) write_header();
+    // A sound cut short by a bad block still leaves a file that plays.
+    if (!finished_ && out_) write_header();
 }
 
 void WavWriter::write_header() {
-  const Format f = format_.value_or(Format{8000, 1});
-  std::array<char, kHeaderBytes> h{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
-  put32(h, 4, 36 + data_bytes_);
-  put32(h, 16, 16);  // fmt chunk size
-  put16(h, 20, 1);  // PCM
-  put16(h, 22, f.channels);
-  put32(h, 24, f.rate);
-  put32(h, 28, static_cast<std::uint64_t>(f.rate) * f.channels * 2);
-  put16(h, 32, f.channels * 2);
-  put16(h, 34, 16);
-  h[36] = 'd'; h[37] = 'a'; h[38] = 't'; h[39] = 'a';
-  put32(h, 40, data_bytes_);
-  const auto end = out_.tellp();
-  out_.seekp(0);
-  out_.write(h.data(), h.size());
-  if (end > static_cast<std::streamoff>(kHeaderBytes)) out_.seekp(end);
+    const Format f = format_.value_or(Format{8000, 1});
+    std::array<char, kHeaderBytes> h{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+    put32(h, 4, 36 + data_bytes_);
+    put32(h, 16, 16);  // fmt chunk size
+    put16(h, 20, 1);   // PCM
+    put16(h, 22, f.channels);
+    put32(h, 24, f.rate);
+    put32(h, 28, static_cast<std::uint64_t>(f.rate) * f.channels * 2);
+    put16(h, 32, f.channels * 2);
+    put16(h, 34, 16);
+    h[36] = 'd';
+    h[37] = 'a';
+    h[38] = 't';
+    h[39] = 'a';
+    put32(h, 40, data_bytes_);
+    const auto end = out_.tellp();
+    out_.seekp(0);
+    out_.write(h.data(), h.size());
+    if (end > static_cast<std::streamoff>(kHeaderBytes)) out_.seekp(end);
 }
 
 void WavWriter::play(const Chunk& chunk) {
-  if (!format_) {
-    format_ = chunk.format;
-    write_header();
-  }
-  const Chunk piece = convert(chunk, *format_, position_);
-  const std::uint64_t bytes = piece.samples.size() * 2;
-  if (data_bytes_ + bytes > kMaxDataBytes) throw OutputError(path_.string() + ": the sound does not fit in a WAV file");
-  std::vector<char> le;
-  le.reserve(bytes);
-  for (auto s : piece.samples) {
-    const auto u = static_cast<std::uint16_t>(s);
-    le.push_back(static_cast<char>(u & 0xFF));
-    le.push_back(static_cast<char>(u >> 8));
-  }
-  out_.write(le.data(), static_cast<std::streamsize>(le.size()));
-  data_bytes_ += bytes;
-  if (!out_) throw OutputError("cannot write " + path_.string());
+    if (!format_) {
+        format_ = chunk.format;
+        write_header();
+    }
+    const Chunk piece = convert(chunk, *format_, position_);
+    const std::uint64_t bytes = piece.samples.size() * 2;
+    if (data_bytes_ + bytes > kMaxDataBytes)
+        throw OutputError(path_.string() + ": the sound does not fit in a WAV file");
+    std::vector<char> le;
+    le.reserve(bytes);
+    for (auto s : piece.samples) {
+        const auto u = static_cast<std::uint16_t>(s);
+        le.push_back(static_cast<char>(u & 0xFF));
+        le.push_back(static_cast<char>(u >> 8));
+    }
+    out_.write(le.data(), static_cast<std::streamsize>(le.size()));
+    data_bytes_ += bytes;
+    if (!out_) throw OutputError("cannot write " + path_.string());
 }
 
 void WavWriter::finish() {
-  finished_ = true;
-  write_header();
-  out_.close();
-  if (!out_) throw OutputError("cannot write " + path_.string());
+    finished_ = true;
+    write_header();
+    out_.close();
+    if (!out_) throw OutputError("cannot write " + path_.string());
 }
 
 }  // namespace klor

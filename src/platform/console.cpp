@@ -49,16 +49,14 @@ void stdout_flush() {
 }
 
 void pause_milliseconds(int milliseconds) {
-    struct timespec rest {milliseconds / 1000, long(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
-    }
+    timespec rest{milliseconds / 1000, long(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {}
 }
 
 void discard_typeahead() {
     tty_queue().clear();
     while (tty_fill_queue(0)) tty_queue().clear();
-    while (take_break_request()) {
-    }
+    while (take_break_request()) {}
 }
 
 void wait_for_any_key() {
@@ -71,8 +69,7 @@ void wait_for_any_key() {
     }
     // One key press may be several bytes (an escape sequence): take them all,
     // so none of them is typed into the shell after the program ends.
-    while (tty_fill_queue(kRestOfKeyMilliseconds)) {
-    }
+    while (tty_fill_queue(kRestOfKeyMilliseconds)) {}
     tty_queue().clear();
 }
 

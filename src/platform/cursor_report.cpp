@@ -95,14 +95,13 @@ std::optional<CursorPlace> query_cursor_place(int timeout_ms) {
     QueryMode mode(fd);
     if (!mode.ok()) return std::nullopt;
     // What was typed before the query is keys, whatever it looks like.
-    while (tty_fill_queue(0)) {
-    }
+    while (tty_fill_queue(0)) {}
     tty_write(kCursorQuery);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     std::string scratch;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         scratch += tty_read_raw(int(left.count()));
         CursorReportScan scan = scan_cursor_report(scratch);

@@ -28,9 +28,7 @@ bool is_dos_name_character(char c) {
     return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
 }
 
-bool all_dos_characters(std::string_view part) {
-    return std::all_of(part.begin(), part.end(), is_dos_name_character);
-}
+bool all_dos_characters(std::string_view part) { return std::all_of(part.begin(), part.end(), is_dos_name_character); }
 
 std::string padded(std::string_view s, std::size_t width) {
     std::string result(s.substr(0, width));

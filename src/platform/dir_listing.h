@@ -46,7 +46,7 @@ struct DirEntry {
 };
 
 struct DirFolder {
-    std::string directory;    // as DOS names it: "C:\" or "C:\TMP\VOICES"
+    std::string directory;  // as DOS names it: "C:\" or "C:\TMP\VOICES"
     std::uint32_t serial = 0;
     std::uint64_t free_bytes = 0;
 };

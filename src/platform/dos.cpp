@@ -21,17 +21,13 @@ constexpr std::size_t kTailBytes = 126;
 
 }  // namespace
 
-void init_process(int argc, char** argv) {
-    arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
-}
+void init_process(int argc, char** argv) { arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc); }
 
 DosVersion dos_version() { return test_version.value_or(kHostVersion); }
 void set_dos_version_for_test(DosVersion version) { test_version = version; }
 void reset_dos_version_for_test() { test_version.reset(); }
 
-void set_command_tail_for_test(const std::string& text_after_program_name) {
-    test_tail = text_after_program_name;
-}
+void set_command_tail_for_test(const std::string& text_after_program_name) { test_tail = text_after_program_name; }
 
 void reset_command_tail_for_test() { test_tail.reset(); }
 

@@ -36,10 +36,10 @@ constexpr int kCriticalGeneralFailure = 0x0C;
 
 // How one file service call came out.
 struct DosOutcome {
-    uint16_t error = 0;     // DOS error code; 0 when the call succeeded
-    uint16_t extended = 0;  // the extended error (function 59h)
-    int critical = -1;      // 0 and up: DOS raised the critical-error interrupt with this code
-    bool disk_full = false; // the close could not store data it was given
+    uint16_t error = 0;      // DOS error code; 0 when the call succeeded
+    uint16_t extended = 0;   // the extended error (function 59h)
+    int critical = -1;       // 0 and up: DOS raised the critical-error interrupt with this code
+    bool disk_full = false;  // the close could not store data it was given
     bool ok() const { return error == 0 && critical < 0 && !disk_full; }
 };
 

@@ -18,9 +18,9 @@ constexpr Keystroke kEscKey{0x1B, 0x01};
 constexpr std::size_t kLongestSequence = 32;
 
 // Scan codes of the letter keys A to Z on the PC keyboard.
-constexpr std::array<unsigned char, 26> kLetterScan = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+constexpr std::array<unsigned char, 26> kLetterScan = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                                       0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                                       0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
 // Scan codes of the printable characters 20h to 7Eh on the US layout.
 constexpr std::array<unsigned char, 33> kPunctuationScan = {
@@ -146,8 +146,7 @@ using SequenceTable = std::map<std::string, Keystroke, std::less<>>;
 
 // The code a key gives with the modifier parameter m (1 + Shift 1, Alt 2,
 // Ctrl 4); 0 where the PC has no such key.
-unsigned char with_modifier(int m, unsigned char plain, unsigned char shift, unsigned char ctrl,
-                            unsigned char alt) {
+unsigned char with_modifier(int m, unsigned char plain, unsigned char shift, unsigned char ctrl, unsigned char alt) {
     const int mask = m - 1;
     const bool has_shift = mask & 1, has_alt = mask & 2, has_ctrl = mask & 4;
     if (has_ctrl && has_alt) return 0;
@@ -182,9 +181,9 @@ SequenceTable make_table() {
     SequenceTable table;
     // The grey cursor keys: Shift gives the plain codes, as on the PC.
     const ModifiedKey cursor_keys[] = {
-        {"A", "1", 'A', 0x48, 0x48, 0x8D, 0x98}, {"B", "1", 'B', 0x50, 0x50, 0x91, 0xA0},
-        {"C", "1", 'C', 0x4D, 0x4D, 0x74, 0x9D}, {"D", "1", 'D', 0x4B, 0x4B, 0x73, 0x9B},
-        {"H", "1", 'H', 0x47, 0x47, 0x77, 0x97}, {"F", "1", 'F', 0x4F, 0x4F, 0x75, 0x9F},
+        {"A", "1", 'A', 0x48, 0x48, 0x8D, 0x98},  {"B", "1", 'B', 0x50, 0x50, 0x91, 0xA0},
+        {"C", "1", 'C', 0x4D, 0x4D, 0x74, 0x9D},  {"D", "1", 'D', 0x4B, 0x4B, 0x73, 0x9B},
+        {"H", "1", 'H', 0x47, 0x47, 0x77, 0x97},  {"F", "1", 'F', 0x4F, 0x4F, 0x75, 0x9F},
         {"1~", "1", '~', 0x47, 0x47, 0x77, 0x97}, {"7~", "7", '~', 0x47, 0x47, 0x77, 0x97},
         {"4~", "4", '~', 0x4F, 0x4F, 0x75, 0x9F}, {"8~", "8", '~', 0x4F, 0x4F, 0x75, 0x9F},
         {"2~", "2", '~', 0x52, 0x52, 0x92, 0xA2}, {"3~", "3", '~', 0x53, 0x53, 0x93, 0xA3},
@@ -227,10 +226,9 @@ SequenceTable make_table() {
     const struct {
         char final;
         Keystroke key;
-    } keypad[] = {{'j', {'*', 0x37}}, {'k', {'+', 0x4E}}, {'m', {'-', 0x4A}}, {'n', {'.', 0x53}},
-                  {'o', {'/', 0xE0}}, {'p', {'0', 0x52}}, {'q', {'1', 0x4F}}, {'r', {'2', 0x50}},
-                  {'s', {'3', 0x51}}, {'t', {'4', 0x4B}}, {'u', {'5', 0x4C}}, {'v', {'6', 0x4D}},
-                  {'w', {'7', 0x47}}, {'x', {'8', 0x48}}, {'y', {'9', 0x49}}};
+    } keypad[] = {{'j', {'*', 0x37}}, {'k', {'+', 0x4E}}, {'m', {'-', 0x4A}}, {'n', {'.', 0x53}}, {'o', {'/', 0xE0}},
+                  {'p', {'0', 0x52}}, {'q', {'1', 0x4F}}, {'r', {'2', 0x50}}, {'s', {'3', 0x51}}, {'t', {'4', 0x4B}},
+                  {'u', {'5', 0x4C}}, {'v', {'6', 0x4D}}, {'w', {'7', 0x47}}, {'x', {'8', 0x48}}, {'y', {'9', 0x49}}};
     for (const auto& k : keypad) add(table, std::string("\x1bO") + k.final, k.key);
     return table;
 }
@@ -258,7 +256,7 @@ DecodedKey decode_key(std::string_view bytes, unsigned char erase_byte) {
         return complete(span.length, found->second);
     }
     if (second == kEsc) return complete(1, kEscKey);  // Esc, then whatever the second begins
-    if (second >= 0x80) {                              // Alt with a character the PC has no key for
+    if (second >= 0x80) {                             // Alt with a character the PC has no key for
         const DecodedKey rest = decode_utf8(bytes.substr(1));
         if (rest.match == KeyMatch::partial) return rest;
         return no_match(1 + rest.length);

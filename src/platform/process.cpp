@@ -50,12 +50,10 @@ RunOutcome run_child_and_wait(const std::function<void(int report_fd)>& in_child
     } else {
         int error = 0;
         ssize_t n;
-        while ((n = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-        }
+        while ((n = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {}
         if (n == ssize_t(sizeof error)) outcome = outcome_of(error);
         int status;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     }
     close(report[0]);
     restore_interactive_signals();

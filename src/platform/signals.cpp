@@ -131,8 +131,7 @@ int signal_wake_fd() { return wake_pipe[0]; }
 void drain_signal_wake_fd() {
     if (wake_pipe[0] < 0) return;
     char buffer[64];
-    while (read(wake_pipe[0], buffer, sizeof buffer) > 0) {
-    }
+    while (read(wake_pipe[0], buffer, sizeof buffer) > 0) {}
 }
 
 }  // namespace platform

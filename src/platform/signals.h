@@ -25,9 +25,9 @@ void clear_pending_signals_for_test();
 
 // Signals that the interpreter's children must get with their default action,
 // and the parent's handlers to put back afterwards.
-void ignore_interactive_signals();    // SIGINT and SIGQUIT ignored while a child runs
+void ignore_interactive_signals();  // SIGINT and SIGQUIT ignored while a child runs
 void restore_interactive_signals();
-void reset_signals_in_child();        // every handler back to its default
+void reset_signals_in_child();  // every handler back to its default
 
 // The read end of a pipe that every handled signal writes a byte to, so a
 // wait in poll() wakes up at once.

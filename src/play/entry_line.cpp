@@ -20,16 +20,10 @@ Text base_name_of(const Text& line) {
     return left_part(line, k - 1);
 }
 
-Text description_of(const Text& line) {
-    return right_part(line, text_length(line) - text_length(base_name_of(line)));
-}
+Text description_of(const Text& line) { return right_part(line, text_length(line) - text_length(base_name_of(line))); }
 
-Text player_command_for(const Text& base_name) {
-    return concat(concat("KLOR ", base_name), " /O");
-}
+Text player_command_for(const Text& base_name) { return concat(concat("KLOR ", base_name), " /O"); }
 
-bool holds_interpreter_character(const Text& base_name) {
-    return base_name.find_first_of("<>|") != Text::npos;
-}
+bool holds_interpreter_character(const Text& base_name) { return base_name.find_first_of("<>|") != Text::npos; }
 
 }  // namespace klordeck

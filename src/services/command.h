@@ -1,7 +1,6 @@
 // Running a command line through the command interpreter and waiting for it.
 #pragma once
 
-
 #include "core/call_site.h"
 #include "core/text.h"
 
@@ -9,7 +8,6 @@ namespace klordeck {
 
 // At most 124 bytes ("Illegal function call" before anything runs beyond
 // that). What the command did is never looked at.
-void run_command(const Text& command_line,
-                 const SourcePlace& where = SourcePlace::current());
+void run_command(const Text& command_line, const SourcePlace& where = SourcePlace::current());
 
 }  // namespace klordeck

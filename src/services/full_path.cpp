@@ -17,7 +17,9 @@ bool invalid_byte(unsigned char c) { return c < 0x20 || kInvalidCharacters.find(
 
 bool has_wildcards(const Text& component) { return component.find_first_of("*?") != Text::npos; }
 
-unsigned char upper_byte(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c; }
+unsigned char upper_byte(unsigned char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace
 
@@ -87,9 +89,8 @@ bool name_matches(const Text& pattern, const Text& name) {
         if (p < pattern.size() && pattern[p] == '*') {
             star = p++;
             resume = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || upper_byte(static_cast<unsigned char>(pattern[p])) ==
-                                              upper_byte(static_cast<unsigned char>(name[n])))) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || upper_byte(static_cast<unsigned char>(pattern[p])) ==
+                                                                   upper_byte(static_cast<unsigned char>(name[n])))) {
             ++p;
             ++n;
         } else if (star != Text::npos) {

@@ -11,9 +11,9 @@
 namespace klordeck {
 
 struct FullPath {
-    Text dos;                     // "C:\DIR\NAME.EXT", upper case: what the open-file table compares
-    std::vector<Text> components; // the same path on the host, from the root, case as named
-    bool wildcards = false;       // "*" or "?" in the last part
+    Text dos;                      // "C:\DIR\NAME.EXT", upper case: what the open-file table compares
+    std::vector<Text> components;  // the same path on the host, from the root, case as named
+    bool wildcards = false;        // "*" or "?" in the last part
 };
 
 // Raises "Bad file name" for an invalid name (a byte below 20h, one of

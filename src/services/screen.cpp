@@ -20,7 +20,7 @@ using platform::CursorLook;
 constexpr int kUnlimitedWidth = 255;  // the width at which lines are never broken
 constexpr int kTabStop = 8;
 constexpr int kLongItem = 256;
-constexpr int kFewestRows = 2;   // a text window of at least one row
+constexpr int kFewestRows = 2;  // a text window of at least one row
 
 constexpr unsigned char kBell = 0x07;
 constexpr unsigned char kTab = 0x09;
@@ -280,8 +280,7 @@ void print_on_console(std::initializer_list<Text> items, bool line_break) {
 
 }  // namespace
 
-void print_items(int target, std::initializer_list<Text> items, bool line_break,
-                 const SourcePlace& where) {
+void print_items(int target, std::initializer_list<Text> items, bool line_break, const SourcePlace& where) {
     ServiceCall call(where);
     if (target != kScreen) {
         print_to_file(target, items, line_break);

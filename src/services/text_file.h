@@ -4,7 +4,6 @@
 // its numbered run-time error and the program ends.
 #pragma once
 
-
 #include "core/call_site.h"
 #include "core/text.h"
 
@@ -12,8 +11,7 @@ namespace klordeck {
 
 enum class FileMode { input, output };
 
-void open_file(const Text& name, int file_number, FileMode mode,
-               const SourcePlace& where = SourcePlace::current());
+void open_file(const Text& name, int file_number, FileMode mode, const SourcePlace& where = SourcePlace::current());
 // The next line, without the CR that ended it and the one LF after that CR.
 Text read_line(int file_number, const SourcePlace& where = SourcePlace::current());
 // Passes over the next line exactly as read_line reads it (the same errors
@@ -21,8 +19,7 @@ Text read_line(int file_number, const SourcePlace& where = SourcePlace::current(
 void skip_line(int file_number, const SourcePlace& where = SourcePlace::current());
 // True when no line is left: the next byte is 1Ah or there is none.
 bool at_end(int file_number, const SourcePlace& where = SourcePlace::current());
-void write_file_byte(int file_number, unsigned char byte,
-                     const SourcePlace& where = SourcePlace::current());
+void write_file_byte(int file_number, unsigned char byte, const SourcePlace& where = SourcePlace::current());
 // Writes out and closes one file; a number that is not open is passed over.
 void close_file(int file_number, const SourcePlace& where = SourcePlace::current());
 void close_all_files(const SourcePlace& where = SourcePlace::current());

@@ -17,12 +17,11 @@ using platform::Keystroke;
 
 constexpr Keystroke ext(unsigned char scan) { return {0x00, scan}; }
 
-constexpr Keystroke kLeft = ext(0x4B), kRight = ext(0x4D), kUp = ext(0x48), kDown = ext(0x50),
-                    kHome = ext(0x47), kEnd = ext(0x4F), kIns = ext(0x52), kDel = ext(0x53),
-                    kPgUp = ext(0x49), kCtrlLeft = ext(0x73), kCtrlRight = ext(0x74), kCtrlEnd = ext(0x75),
-                    kCtrlHome = ext(0x77), kCtrlPgDn = ext(0x76), kAltA = ext(0x1E), kShiftTab = ext(0x0F),
-                    kShiftF11 = ext(0x87), kF1 = ext(0x3B), kF11 = ext(0x85), kF12 = ext(0x86),
-                    kCtrlBreak = platform::kCtrlBreak, kBackspace{0x08, 0x0E}, kTab{0x09, 0x0F},
+constexpr Keystroke kLeft = ext(0x4B), kRight = ext(0x4D), kUp = ext(0x48), kDown = ext(0x50), kHome = ext(0x47),
+                    kEnd = ext(0x4F), kIns = ext(0x52), kDel = ext(0x53), kPgUp = ext(0x49), kCtrlLeft = ext(0x73),
+                    kCtrlRight = ext(0x74), kCtrlEnd = ext(0x75), kCtrlHome = ext(0x77), kCtrlPgDn = ext(0x76),
+                    kAltA = ext(0x1E), kShiftTab = ext(0x0F), kShiftF11 = ext(0x87), kF1 = ext(0x3B), kF11 = ext(0x85),
+                    kF12 = ext(0x86), kCtrlBreak = platform::kCtrlBreak, kBackspace{0x08, 0x0E}, kTab{0x09, 0x0F},
                     kEsc{0x1B, 0x01};
 
 // A piece of a script: typed text (each byte a keystroke with that

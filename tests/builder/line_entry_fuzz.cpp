@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             require(text.size() <= 255);
             require(text.find('\0') == klordeck::Text::npos);
         }
-    } catch (const klordeck::ProgramEnding&) {
-    }
+    } catch (const klordeck::ProgramEnding&) {}
     platform::end_keyboard_script_for_test();
     platform::stdout_flush();
     return 0;

@@ -42,8 +42,9 @@ TEST_F(LineEntryEcho, AnEditWrapsPastTheLastColumnAndBack) {
     // Typed from column 6: "abcde" fills the row, "fgh" goes on below. Home
     // goes back over the row's edge; Z overwrites; four Backspaces at the
     // end leave blanks where the text was.
-    EXPECT_EQ(enter("12345", script({"abcdefgh", kHome, "Z", kEnd, kBackspace, kBackspace, kBackspace, kBackspace, "\r"})),
-              "Zbcd");
+    EXPECT_EQ(
+        enter("12345", script({"abcdefgh", kHome, "Z", kEnd, kBackspace, kBackspace, kBackspace, kBackspace, "\r"})),
+        "Zbcd");
     EXPECT_EQ(grid->row(1), "12345Zbcd ");
     EXPECT_EQ(grid->row(2), grid->expected("   "));
     print_items(kScreen, {"next"}, false);  // after the line break: the row below the entry's end

@@ -28,17 +28,22 @@ TEST(LineEntry, EditingKeysGiveTheText) {
         {"Ins before X inserts", script({"abc", kLeft, kLeft, kIns, "X\r"}), "aXbc", 0},
         {"Left switches insert off", script({"abc", kIns, kLeft, kLeft, "X\r"}), "aXc", 0},
         {"Right at the end adds a blank", script({"ab", kRight, "\r"}), "ab ", 0},
-        {"Backspace at index 0 takes the character under the cursor", script({"abc", kHome, kBackspace, "\r"}), "bc", 0},
+        {"Backspace at index 0 takes the character under the cursor", script({"abc", kHome, kBackspace, "\r"}), "bc",
+         0},
         {"Backspace inside, insert mode kept", script({"abc", kLeft, kIns, kBackspace, "X\r"}), "aXc", 0},
         {"Backspace on an empty entry", script({kBackspace, "\r"}), "", 0},
         {"Tab at index 3", script({"abc", kTab, "\r"}), "abc     ", 0},
         {"Tab at index 8", script({"abcdefgh", kTab, "\r"}), "abcdefgh        ", 0},
         {"Tab in insert mode pushes the text right", script({"ab", kHome, kIns, kTab, "\r"}), "        ab", 0},
         {"Esc erases the text", script({"abc", kEsc, "d\r"}), "d", 0},
-        {"Ctrl-U erases the text", script({"abc\x15" "d\r"}), "d", 0},
+        {"Ctrl-U erases the text",
+         script({"abc\x15"
+                 "d\r"}),
+         "d", 0},
         {"Enter on an empty entry", script({"\r"}), "", 0},
         {"Del under the cursor, and at the end nothing", script({"abc", kHome, kDel, kEnd, kDel, "\r"}), "bc", 0},
-        {"Ctrl-E and Ctrl-End cut the text at the cursor", script({"abcdef", kHome, kRight, kRight, "\x05\r"}), "ab", 0},
+        {"Ctrl-E and Ctrl-End cut the text at the cursor", script({"abcdef", kHome, kRight, kRight, "\x05\r"}), "ab",
+         0},
         {"Ctrl-End", script({"abcdef", kLeft, kLeft, kCtrlEnd, "\r"}), "abcd", 0},
         {"Ctrl-K and Ctrl-N", script({"abc\x0bX\x0eY\r"}), "XbcY", 0},
         {"Ctrl-R toggles insert", script({"abc", kHome, "\x12X\r"}), "Xabc", 0},
@@ -50,19 +55,23 @@ TEST(LineEntry, EditingKeysGiveTheText) {
         {"word right at the last word goes to the end", script({"ab cd", kHome, "\x06\x06X\r"}), "ab cdX", 0},
         {"typed control characters stay in the text", script({"a\x01\x04\x1a\r"}), "a\x01\x04\x1a", 0},
         {"keys without a command ring the bell",
-         script({"ab", kUp, kDown, kPgUp, "\x0c", kAltA, kCtrlHome, kCtrlPgDn, kShiftTab, kShiftF11, "\x07\x1e\x1f\r"}), "ab", 12},
+         script({"ab", kUp, kDown, kPgUp, "\x0c", kAltA, kCtrlHome, kCtrlPgDn, kShiftTab, kShiftF11, "\x07\x1e\x1f\r"}),
+         "ab", 12},
         {"F1 to F12 and Ctrl-T do nothing",
          script({"a", ext(0x3B), ext(0x3C), ext(0x3D), ext(0x3E), ext(0x3F), ext(0x40), ext(0x41), ext(0x42), ext(0x43),
-                 ext(0x44), kF11, kF12, "\x14" "b\r"}),
+                 ext(0x44), kF11, kF12,
+                 "\x14"
+                 "b\r"}),
          "ab", 0},
         {"FDh from the keyboard is ignored", script({"a", Keystroke{0xFD, 0}, "b\r"}), "ab", 0},
         {"extended keys outside the table are ignored", script({"a", ext(0x01), ext(0xA5), "b\r"}), "ab", 0},
-        {"a grey key marked E0h acts, the character E0h is typed", script({"ab", Keystroke{0xE0, 0x4B}, Keystroke{0xE0, 0}, "\r"}),
-         "a\xE0", 0},
+        {"a grey key marked E0h acts, the character E0h is typed",
+         script({"ab", Keystroke{0xE0, 0x4B}, Keystroke{0xE0, 0}, "\r"}), "a\xE0", 0},
         {"one more than 255 rings and changes nothing", script({k255, kF1, "b\r"}), k255, 1},
         {"at 255 overwrite inside the text still replaces", script({k255, kF1, kHome, "b\r"}), "b" + k255.substr(1), 0},
         {"at 255 insert inside the text rings", script({k255, kF1, kHome, kIns, "b\r"}), k255, 1},
-        {"a tab that would pass 255 is refused whole", script({k255.substr(0, 250), kF1, kTab, "\r"}), k255.substr(0, 250), 1},
+        {"a tab that would pass 255 is refused whole", script({k255.substr(0, 250), kF1, kTab, "\r"}),
+         k255.substr(0, 250), 1},
         {"Right at the end of 255 rings", script({k255, kRight, "\r"}), k255, 1},
         // Typed ahead, the keys go in groups of 16: the group that would pass
         // 255 is dropped whole.
@@ -99,20 +108,41 @@ struct RedirectedCase {
     const char* name;
     std::string input;
     std::vector<std::string> entries;  // the texts, in turn
-    std::string output;                 // what standard output gets
-    ErrorNumber ending;                 // how the last entry ends
+    std::string output;                // what standard output gets
+    ErrorNumber ending;                // how the last entry ends
 };
 
 // Redirected standard input and output: no echo; each byte is the key of
 // its character code.
 TEST(LineEntry, RedirectedStandardInput) {
     const RedirectedCase cases[] = {
-        {"CR LF: the LF is a line feed, nothing", "abc\r\ndef\r\n", {"abc", "def"},
-         "abc\r\ndef\r\n\r\nInput past end of file", kInputPastEndOfFile},
+        {"CR LF: the LF is a line feed, nothing",
+         "abc\r\ndef\r\n",
+         {"abc", "def"},
+         "abc\r\ndef\r\n\r\nInput past end of file",
+         kInputPastEndOfFile},
         {"a last line without CR", "abc", {}, "\r\nInput past end of file", kInputPastEndOfFile},
-        {"FDh is kept, 00h is FEh, FEh rings", std::string("a\xFD\0\xFE" "b\r", 6), {"a\xFD\xFE" "b"}, "\aa\xFD\xFE" "b\r\n", 0},
-        {"control bytes act as their keys", "abc\x08\x1b" "de\x02X\r", {"Xe"}, "Xe\r\n", 0},
-        {"03h is the break", "ab\x03" "cd\r", {}, "*Break*", kMsgBreak},
+        {"FDh is kept, 00h is FEh, FEh rings",
+         std::string("a\xFD\0\xFE"
+                     "b\r",
+                     6),
+         {"a\xFD\xFE"
+          "b"},
+         "\aa\xFD\xFE"
+         "b\r\n",
+         0},
+        {"control bytes act as their keys",
+         "abc\x08\x1b"
+         "de\x02X\r",
+         {"Xe"},
+         "Xe\r\n",
+         0},
+        {"03h is the break",
+         "ab\x03"
+         "cd\r",
+         {},
+         "*Break*",
+         kMsgBreak},
     };
     for (const RedirectedCase& c : cases) {
         platform::script_stdin_for_test(c.input);

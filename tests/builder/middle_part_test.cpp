@@ -14,7 +14,7 @@ TEST(MiddlePart, TakesUpToNBytesFromPosition) {
         const char* expected;
     } cases[] = {
         {"A        VOC     1,234", 10, 3, "VOC"},
-        {"ABCDEFGHI", 10, 3, ""},      // 9 bytes: nothing from column 10
+        {"ABCDEFGHI", 10, 3, ""},  // 9 bytes: nothing from column 10
         {"ABCDEFGHIJ", 10, 3, "J"},
         {"ABCDEFGHIJK", 10, 3, "JK"},
         {"ABC", 1, 2, "AB"},

@@ -28,26 +28,17 @@ TEST_P(CommandTail, GivesTheModeAndItsLetters) {
     else EXPECT_EQ(show_description_flag(), c.show_description);
 }
 
-INSTANTIATE_TEST_SUITE_P(Letters, CommandTail, testing::Values(
-    TailCase{"", "", false, 0, 0},
-    TailCase{" C", "C", true, 0, 0},
-    TailCase{" c", "C", true, 0, 0},
-    TailCase{"    c", "C", true, 0, 0},
-    TailCase{" CE", "CE", true, 1, 0},
-    TailCase{" ce", "CE", true, 1, 0},
-    TailCase{" CD", "CD", true, 2, 0},
-    TailCase{" CB", "CB", true, 3, 0},
-    TailCase{" CX", "CX", true, 0, 0},
-    TailCase{" C E", "C E", true, 0, 0},
-    TailCase{" CDE", "CDE", true, 2, 0},
-    TailCase{" CE   ", "CE   ", true, 1, 0},
-    TailCase{" /C", "/C", false, 0, 0},
-    TailCase{" \tC", "\tC", false, 0, 0},
-    TailCase{" D", "D", false, 0, 1},
-    TailCase{" d", "D", false, 0, 1},
-    TailCase{" DC", "DC", false, 0, 1},
-    TailCase{" XD", "XD", false, 0, 0},
-    TailCase{" d\x82x", "D\x82X", false, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(Letters, CommandTail,
+                         testing::Values(TailCase{"", "", false, 0, 0}, TailCase{" C", "C", true, 0, 0},
+                                         TailCase{" c", "C", true, 0, 0}, TailCase{"    c", "C", true, 0, 0},
+                                         TailCase{" CE", "CE", true, 1, 0}, TailCase{" ce", "CE", true, 1, 0},
+                                         TailCase{" CD", "CD", true, 2, 0}, TailCase{" CB", "CB", true, 3, 0},
+                                         TailCase{" CX", "CX", true, 0, 0}, TailCase{" C E", "C E", true, 0, 0},
+                                         TailCase{" CDE", "CDE", true, 2, 0}, TailCase{" CE   ", "CE   ", true, 1, 0},
+                                         TailCase{" /C", "/C", false, 0, 0}, TailCase{" \tC", "\tC", false, 0, 0},
+                                         TailCase{" D", "D", false, 0, 1}, TailCase{" d", "D", false, 0, 1},
+                                         TailCase{" DC", "DC", false, 0, 1}, TailCase{" XD", "XD", false, 0, 0},
+                                         TailCase{" d\x82x", "D\x82X", false, 0, 1}));
 
 TEST(CommandTailReading, StopsAtNulAndKeepsAtMost126Bytes) {
     platform::set_command_tail_for_test(std::string(" ab\0cd", 6));

@@ -14,10 +14,10 @@
 
 #include "builder/keyboard_input.h"
 #include "core/ending.h"
+#include "core/main_routine.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/signals.h"
-#include "core/main_routine.h"
 #include "services/screen.h"
 #include "services/service_steps.h"
 #include "services/text_file.h"

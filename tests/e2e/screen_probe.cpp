@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "core/ending.h"
+#include "core/main_routine.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/signals.h"
 #include "platform/tty.h"
-#include "core/main_routine.h"
 #include "services/screen.h"
 #include "services/service_steps.h"
 #include "services/text_file.h"

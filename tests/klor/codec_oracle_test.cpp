@@ -2,7 +2,7 @@
 // card's ADPCM as the card does: every sample must be the same.
 #include <gtest/gtest.h>
 
-#include "support.h"
+#include "klor/support.h"
 
 namespace klor::test {
 namespace {
@@ -12,34 +12,35 @@ namespace {
 // sox writes block 9 with a length 8 bytes short and then reads its own
 // files short, dropping those last bytes; `sox_drops` samples more are ours.
 void expect_same_as_sox(const std::filesystem::path& file, bool eight_bits = false, std::size_t sox_drops = 0) {
-  const auto ours = decode_all(read_bytes(file));
-  const auto theirs = sox_samples(file);
-  const auto info = sox_info(file);
-  ASSERT_FALSE(ours.empty());
-  EXPECT_EQ(ours.front().format.rate, info.rate);
-  EXPECT_EQ(ours.front().format.channels, info.channels);
-  const auto samples = samples_of(ours);
-  ASSERT_EQ(samples.size(), theirs.size() + sox_drops);
-  const int shift = eight_bits ? 8 : 0;
-  for (std::size_t i = 0; i < theirs.size(); ++i) ASSERT_EQ(samples[i] >> shift, theirs[i] >> shift) << "sample " << i;
+    const auto ours = decode_all(read_bytes(file));
+    const auto theirs = sox_samples(file);
+    const auto info = sox_info(file);
+    ASSERT_FALSE(ours.empty());
+    EXPECT_EQ(ours.front().format.rate, info.rate);
+    EXPECT_EQ(ours.front().format.channels, info.channels);
+    const auto samples = samples_of(ours);
+    ASSERT_EQ(samples.size(), theirs.size() + sox_drops);
+    const int shift = eight_bits ? 8 : 0;
+    for (std::size_t i = 0; i < theirs.size(); ++i)
+        ASSERT_EQ(samples[i] >> shift, theirs[i] >> shift) << "sample " << i;
 }
 
 // Files that sox writes itself: plain PCM, mono and stereo, which sox puts
 // in block 1, block 8 + block 1, or block 9 depending on the encoding.
 struct SoxMade {
-  const char* name;
-  const char* encoding;
-  std::size_t sox_drops = 0;
+    const char* name;
+    const char* encoding;
+    std::size_t sox_drops = 0;
 };
 class SoxMadeFile : public testing::TestWithParam<SoxMade> {};
 
 TEST_P(SoxMadeFile, DecodesAsSoxDoes) {
-  TempDir dir;
-  const auto file = dir.path() / "TONE.VOC";
-  const Outcome made = run_shell(std::string("sox -n -r 11025 ") + GetParam().encoding + " TONE.VOC synth 0.25 sine 440 sine 660",
-                             dir.path());
-  ASSERT_EQ(made.status, 0) << made.err;
-  expect_same_as_sox(file, false, GetParam().sox_drops);
+    TempDir dir;
+    const auto file = dir.path() / "TONE.VOC";
+    const Outcome made = run_shell(
+        std::string("sox -n -r 11025 ") + GetParam().encoding + " TONE.VOC synth 0.25 sine 440 sine 660", dir.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    expect_same_as_sox(file, false, GetParam().sox_drops);
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, SoxMadeFile,
@@ -51,27 +52,27 @@ INSTANTIATE_TEST_SUITE_P(Encodings, SoxMadeFile,
 
 // Files written byte by byte, for the encodings sox cannot write.
 struct Handmade {
-  const char* name;
-  Bytes file;
-  bool eight_bits = true;
+    const char* name;
+    Bytes file;
+    bool eight_bits = true;
 };
 class HandmadeFile : public testing::TestWithParam<Handmade> {};
 
 TEST_P(HandmadeFile, DecodesAsSoxDoes) {
-  TempDir dir;
-  expect_same_as_sox(dir.write("SOUND.VOC", GetParam().file), GetParam().eight_bits);
+    TempDir dir;
+    expect_same_as_sox(dir.write("SOUND.VOC", GetParam().file), GetParam().eight_bits);
 }
 
 Bytes adpcm(unsigned codec, std::size_t bytes, unsigned seed) {
-  Bytes data{128};  // the reference byte
-  const Bytes codes = random_bytes(bytes, seed);
-  data.insert(data.end(), codes.begin(), codes.end());
-  return Voc().sound(156, codec, data).end().bytes();
+    Bytes data{128};  // the reference byte
+    const Bytes codes = random_bytes(bytes, seed);
+    data.insert(data.end(), codes.begin(), codes.end());
+    return Voc().sound(156, codec, data).end().bytes();
 }
 
 // The second block has no reference byte: the predictor and step go on.
 Bytes adpcm_continued(unsigned codec) {
-  return Voc().sound(156, codec, Bytes{100, 0x77, 0x7F, 0xF1}).more(random_bytes(300, codec)).end().bytes();
+    return Voc().sound(156, codec, Bytes{100, 0x77, 0x7F, 0xF1}).more(random_bytes(300, codec)).end().bytes();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,9 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Handmade{"Adpcm4", adpcm(1, 500, 1)}, Handmade{"Adpcm3", adpcm(2, 500, 2)},
                     Handmade{"Adpcm2", adpcm(3, 500, 3)},
                     // Longer than the decoder's piece, so the state must cross pieces.
-                    Handmade{"Adpcm4Long", adpcm(1, 70000, 4)},
-                    Handmade{"Adpcm4Continued", adpcm_continued(1)}, Handmade{"Adpcm3Continued", adpcm_continued(2)},
-                    Handmade{"Adpcm2Continued", adpcm_continued(3)},
+                    Handmade{"Adpcm4Long", adpcm(1, 70000, 4)}, Handmade{"Adpcm4Continued", adpcm_continued(1)},
+                    Handmade{"Adpcm3Continued", adpcm_continued(2)}, Handmade{"Adpcm2Continued", adpcm_continued(3)},
                     Handmade{"Alaw", Voc().new_sound(8000, 8, 1, 6, random_bytes(256, 6)).end().bytes(), false},
                     Handmade{"Mulaw", Voc().new_sound(8000, 8, 1, 7, random_bytes(256, 7)).end().bytes(), false}),
     [](const auto& test) { return std::string(test.param.name); });

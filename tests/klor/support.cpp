@@ -1,5 +1,4 @@
-#include "support.h"
-
+#include "klor/support.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -8,168 +7,172 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "voc_decoder.h"
+#include "klor/voc_decoder.h"
 
 namespace klor::test {
 namespace fs = std::filesystem;
 namespace {
 
 void put(Bytes& b, std::uint64_t value, int size) {
-  for (int i = 0; i < size; ++i) b.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < size; ++i) b.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 std::string quote(const std::string& text) {
-  std::string q = "'";
-  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
+    std::string q = "'";
+    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
 }
 
 }  // namespace
 
 Voc::Voc(unsigned version) {
-  const std::string signature = "Creative Voice File\x1A";
-  bytes_.assign(signature.begin(), signature.end());
-  put(bytes_, 26, 2);
-  put(bytes_, version, 2);
-  put(bytes_, (~version + 0x1234u) & 0xFFFF, 2);
+    const std::string signature = "Creative Voice File\x1A";
+    bytes_.assign(signature.begin(), signature.end());
+    put(bytes_, 26, 2);
+    put(bytes_, version, 2);
+    put(bytes_, (~version + 0x1234u) & 0xFFFF, 2);
 }
 
 Voc& Voc::block(unsigned type, const Bytes& body) {
-  bytes_.push_back(static_cast<std::uint8_t>(type));
-  put(bytes_, body.size(), 3);
-  bytes_.insert(bytes_.end(), body.begin(), body.end());
-  return *this;
+    bytes_.push_back(static_cast<std::uint8_t>(type));
+    put(bytes_, body.size(), 3);
+    bytes_.insert(bytes_.end(), body.begin(), body.end());
+    return *this;
 }
 
 Voc& Voc::sound(unsigned time_constant, unsigned codec, const Bytes& data) {
-  Bytes body{std::uint8_t(time_constant), std::uint8_t(codec)};
-  body.insert(body.end(), data.begin(), data.end());
-  return block(1, body);
+    Bytes body{std::uint8_t(time_constant), std::uint8_t(codec)};
+    body.insert(body.end(), data.begin(), data.end());
+    return block(1, body);
 }
 
 Voc& Voc::silence(unsigned frames, unsigned time_constant) {
-  Bytes body;
-  put(body, frames - 1, 2);
-  body.push_back(static_cast<std::uint8_t>(time_constant));
-  return block(3, body);
+    Bytes body;
+    put(body, frames - 1, 2);
+    body.push_back(static_cast<std::uint8_t>(time_constant));
+    return block(3, body);
 }
 
 Voc& Voc::extended(unsigned rate, unsigned channels, unsigned codec) {
-  Bytes body;
-  put(body, 65536 - 256000000 / (channels * rate), 2);
-  body.push_back(static_cast<std::uint8_t>(codec));
-  body.push_back(static_cast<std::uint8_t>(channels - 1));
-  return block(8, body);
+    Bytes body;
+    put(body, 65536 - 256000000 / (channels * rate), 2);
+    body.push_back(static_cast<std::uint8_t>(codec));
+    body.push_back(static_cast<std::uint8_t>(channels - 1));
+    return block(8, body);
 }
 
 Voc& Voc::new_sound(std::uint32_t rate, unsigned bits, unsigned channels, unsigned codec, const Bytes& data) {
-  Bytes body;
-  put(body, rate, 4);
-  body.push_back(static_cast<std::uint8_t>(bits));
-  body.push_back(static_cast<std::uint8_t>(channels));
-  put(body, codec, 2);
-  put(body, 0, 4);
-  body.insert(body.end(), data.begin(), data.end());
-  return block(9, body);
+    Bytes body;
+    put(body, rate, 4);
+    body.push_back(static_cast<std::uint8_t>(bits));
+    body.push_back(static_cast<std::uint8_t>(channels));
+    put(body, codec, 2);
+    put(body, 0, 4);
+    body.insert(body.end(), data.begin(), data.end());
+    return block(9, body);
 }
 
 Voc& Voc::end() {
-  bytes_.push_back(0);
-  return *this;
+    bytes_.push_back(0);
+    return *this;
 }
 
 Bytes random_bytes(std::size_t count, unsigned seed) {
-  std::mt19937 random(seed);
-  Bytes b(count);
-  for (auto& x : b) x = static_cast<std::uint8_t>(random() & 0xFF);
-  return b;
+    std::mt19937 random(seed);
+    Bytes b(count);
+    for (auto& x : b) x = static_cast<std::uint8_t>(random() & 0xFF);
+    return b;
 }
 
 std::vector<Chunk> decode_all(const Bytes& file, std::size_t max_chunks) {
-  VocDecoder decoder(file);
-  std::vector<Chunk> chunks;
-  Chunk chunk;
-  while (chunks.size() < max_chunks && decoder.next(chunk)) chunks.push_back(chunk);
-  return chunks;
+    VocDecoder decoder(file);
+    std::vector<Chunk> chunks;
+    Chunk chunk;
+    while (chunks.size() < max_chunks && decoder.next(chunk)) chunks.push_back(chunk);
+    return chunks;
 }
 
 std::vector<std::int16_t> samples_of(const std::vector<Chunk>& chunks) {
-  std::vector<std::int16_t> all;
-  for (const auto& c : chunks) all.insert(all.end(), c.samples.begin(), c.samples.end());
-  return all;
+    std::vector<std::int16_t> all;
+    for (const auto& c : chunks) all.insert(all.end(), c.samples.begin(), c.samples.end());
+    return all;
 }
 
 TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "klor-test.XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+    std::string pattern = (fs::temp_directory_path() / "klor-test.XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
 }
 
 TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
+    std::error_code ec;
+    fs::remove_all(path_, ec);
 }
 
 fs::path TempDir::write(const std::string& name, const Bytes& bytes) const {
-  const fs::path file = path_ / name;
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return file;
+    const fs::path file = path_ / name;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return file;
 }
 
 std::string read_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 Outcome run_shell(const std::string& command, const fs::path& folder) {
-  const fs::path out = folder / ".out", err = folder / ".err", status = folder / ".status";
-  // The shell writes the command's exit status itself, so no wait-status
-  // decoding is needed here; a command killed by a signal leaves 128 + N.
-  const std::string line = "cd " + quote(folder.string()) + " && { { " + command + " ; } >" + quote(out.string()) +
-                           " 2>" + quote(err.string()) + " </dev/null; echo $? >" + quote(status.string()) + "; }";
-  std::system(line.c_str());
-  const std::string code = read_text(status);
-  Outcome run{code.empty() ? -1 : std::stoi(code), read_text(out), read_text(err)};
-  fs::remove(out);
-  fs::remove(err);
-  fs::remove(status);
-  return run;
+    const fs::path out = folder / ".out", err = folder / ".err", status = folder / ".status";
+    // The shell writes the command's exit status itself, so no wait-status
+    // decoding is needed here; a command killed by a signal leaves 128 + N.
+    const std::string line = "cd " + quote(folder.string()) + " && { { " + command + " ; } >" + quote(out.string()) +
+                             " 2>" + quote(err.string()) + " </dev/null; echo $? >" + quote(status.string()) + "; }";
+    std::system(line.c_str());
+    const std::string code = read_text(status);
+    Outcome run{code.empty() ? -1 : std::stoi(code), read_text(out), read_text(err)};
+    fs::remove(out);
+    fs::remove(err);
+    fs::remove(status);
+    return run;
 }
 
 Outcome run_klor(const fs::path& folder, std::initializer_list<std::string> args, const std::string& env) {
-  std::string command = env + (env.empty() ? "" : " ") + quote(KLOR_BINARY);
-  for (const auto& a : args) command += " " + quote(a);
-  return run_shell(command, folder);
+    std::string command = env + (env.empty() ? "" : " ") + quote(KLOR_BINARY);
+    for (const auto& a : args) command += " " + quote(a);
+    return run_shell(command, folder);
 }
 
 std::vector<std::int16_t> sox_samples(const fs::path& file) {
-  const fs::path raw = file.string() + ".s16";
-  const Outcome run = run_shell("sox -V1 " + quote(file.string()) + " -t s16 -L " + quote(raw.string()), file.parent_path());
-  if (run.status != 0) throw std::runtime_error("sox could not read " + file.string() + ": " + run.err);
-  const std::string bytes = read_text(raw);
-  fs::remove(raw);
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  for (std::size_t i = 0; i < samples.size(); ++i)
-    samples[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) | (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
-  return samples;
+    const fs::path raw = file.string() + ".s16";
+    const Outcome run =
+        run_shell("sox -V1 " + quote(file.string()) + " -t s16 -L " + quote(raw.string()), file.parent_path());
+    if (run.status != 0) throw std::runtime_error("sox could not read " + file.string() + ": " + run.err);
+    const std::string bytes = read_text(raw);
+    fs::remove(raw);
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                               (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
+    return samples;
 }
 
 SoxInfo sox_info(const fs::path& file) {
-  const Outcome run = run_shell("soxi -r " + quote(file.string()) + " && soxi -c " + quote(file.string()) + " && soxi -s " +
-                                quote(file.string()), file.parent_path());
-  if (run.status != 0) throw std::runtime_error("soxi could not read " + file.string() + ": " + run.err);
-  std::istringstream in(run.out);
-  SoxInfo info;
-  in >> info.rate >> info.channels >> info.frames;
-  return info;
+    const Outcome run = run_shell("soxi -r " + quote(file.string()) + " && soxi -c " + quote(file.string()) +
+                                      " && soxi -s " + quote(file.string()),
+                                  file.parent_path());
+    if (run.status != 0) throw std::runtime_error("soxi could not read " + file.string() + ": " + run.err);
+    std::istringstream in(run.out);
+    SoxInfo info;
+    in >> info.rate >> info.channels >> info.frames;
+    return info;
 }
 
 }  // namespace klor::test
 
 namespace klor::test {
 Bytes read_bytes(const std::filesystem::path& file) {
-  const std::string text = read_text(file);
-  return Bytes(text.begin(), text.end());
+    const std::string text = read_text(file);
+    return Bytes(text.begin(), text.end());
 }
 }  // namespace klor::test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sound.h"
+#include "klor/sound.h"
 
 namespace klor::test {
 
@@ -17,21 +17,21 @@ using Bytes = std::vector<std::uint8_t>;
 // A VOC file, block by block. Without end(), the file stops after the last
 // block, which the format allows.
 class Voc {
- public:
-  explicit Voc(unsigned version = 0x010A);
-  Voc& block(unsigned type, const Bytes& body);
-  Voc& sound(unsigned time_constant, unsigned codec, const Bytes& data);  // block 1
-  Voc& more(const Bytes& data) { return block(2, data); }
-  Voc& silence(unsigned frames, unsigned time_constant);
-  Voc& repeat(unsigned count) { return block(6, {std::uint8_t(count & 0xFF), std::uint8_t(count >> 8)}); }
-  Voc& repeat_end() { return block(7, {}); }
-  Voc& extended(unsigned rate, unsigned channels, unsigned codec);  // block 8
-  Voc& new_sound(std::uint32_t rate, unsigned bits, unsigned channels, unsigned codec, const Bytes& data);
-  Voc& end();
-  const Bytes& bytes() const { return bytes_; }
+public:
+    explicit Voc(unsigned version = 0x010A);
+    Voc& block(unsigned type, const Bytes& body);
+    Voc& sound(unsigned time_constant, unsigned codec, const Bytes& data);  // block 1
+    Voc& more(const Bytes& data) { return block(2, data); }
+    Voc& silence(unsigned frames, unsigned time_constant);
+    Voc& repeat(unsigned count) { return block(6, {std::uint8_t(count & 0xFF), std::uint8_t(count >> 8)}); }
+    Voc& repeat_end() { return block(7, {}); }
+    Voc& extended(unsigned rate, unsigned channels, unsigned codec);  // block 8
+    Voc& new_sound(std::uint32_t rate, unsigned bits, unsigned channels, unsigned codec, const Bytes& data);
+    Voc& end();
+    const Bytes& bytes() const { return bytes_; }
 
- private:
-  Bytes bytes_;
+private:
+    Bytes bytes_;
 };
 
 Bytes random_bytes(std::size_t count, unsigned seed);
@@ -41,34 +41,35 @@ std::vector<Chunk> decode_all(const Bytes& file, std::size_t max_chunks = 10000)
 std::vector<std::int16_t> samples_of(const std::vector<Chunk>& chunks);
 
 class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path write(const std::string& name, const Bytes& bytes) const;
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path write(const std::string& name, const Bytes& bytes) const;
 
- private:
-  std::filesystem::path path_;
+private:
+    std::filesystem::path path_;
 };
 
 // A shell command's exit status and output.
 struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
+    int status;
+    std::string out;
+    std::string err;
 };
 Outcome run_shell(const std::string& command, const std::filesystem::path& folder);
 // Runs the built klor in `folder` with these arguments (shell-quoted here).
-Outcome run_klor(const std::filesystem::path& folder, std::initializer_list<std::string> args, const std::string& env = "");
+Outcome run_klor(const std::filesystem::path& folder, std::initializer_list<std::string> args,
+                 const std::string& env = "");
 
 // sox's reading of a sound file as 16-bit samples, and of a file's length.
 std::vector<std::int16_t> sox_samples(const std::filesystem::path& file);
 struct SoxInfo {
-  unsigned rate = 0;
-  unsigned channels = 0;
-  std::uint64_t frames = 0;
+    unsigned rate = 0;
+    unsigned channels = 0;
+    std::uint64_t frames = 0;
 };
 SoxInfo sox_info(const std::filesystem::path& file);
 

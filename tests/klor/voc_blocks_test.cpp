@@ -2,7 +2,7 @@
 // out. 8-bit PCM keeps the values easy to read: byte 128 + k is k * 256.
 #include <gtest/gtest.h>
 
-#include "support.h"
+#include "klor/support.h"
 
 namespace klor::test {
 namespace {
@@ -11,84 +11,85 @@ constexpr unsigned k10000Hz = 156, k8000Hz = 131;
 using Samples = std::vector<std::int16_t>;
 
 TEST(VocBlocks, SilenceIsZerosOfItsLengthAtItsOwnRate) {
-  const auto chunks = decode_all(Voc().sound(k10000Hz, 0, {129}).silence(300, k8000Hz).end().bytes());
-  ASSERT_EQ(chunks.size(), 2u);
-  EXPECT_EQ(chunks[1].format, (Format{8000, 1}));
-  EXPECT_EQ(chunks[1].samples, Samples(300, 0));
+    const auto chunks = decode_all(Voc().sound(k10000Hz, 0, {129}).silence(300, k8000Hz).end().bytes());
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(chunks[1].format, (Format{8000, 1}));
+    EXPECT_EQ(chunks[1].samples, Samples(300, 0));
 }
 
 TEST(VocBlocks, SilenceKeepsTheChannelsOfTheSoundBeforeIt) {
-  const auto chunks = decode_all(Voc().extended(16000, 2, 0).sound(0, 0, {129, 130}).silence(10, k8000Hz).bytes());
-  ASSERT_EQ(chunks.size(), 2u);
-  EXPECT_EQ(chunks[1].format, (Format{8000, 2}));
-  EXPECT_EQ(chunks[1].samples.size(), 20u);
+    const auto chunks = decode_all(Voc().extended(16000, 2, 0).sound(0, 0, {129, 130}).silence(10, k8000Hz).bytes());
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(chunks[1].format, (Format{8000, 2}));
+    EXPECT_EQ(chunks[1].samples.size(), 20u);
 }
 
 TEST(VocBlocks, MarkersTextAndLaterBlockTypesAreSkipped) {
-  const auto file = Voc()
-                        .sound(k10000Hz, 0, {129})
-                        .block(4, {1, 0})
-                        .block(5, {'h', 'i', 0})
-                        .block(0x20, {1, 2, 3})
-                        .sound(k10000Hz, 0, {130})
-                        .end();
-  EXPECT_EQ(samples_of(decode_all(file.bytes())), (Samples{256, 512}));
+    const auto file = Voc()
+                          .sound(k10000Hz, 0, {129})
+                          .block(4, {1, 0})
+                          .block(5, {'h', 'i', 0})
+                          .block(0x20, {1, 2, 3})
+                          .sound(k10000Hz, 0, {130})
+                          .end();
+    EXPECT_EQ(samples_of(decode_all(file.bytes())), (Samples{256, 512}));
 }
 
 TEST(VocBlocks, RepeatPlaysItsBodyCountPlusOneTimes) {
-  for (unsigned count : {0u, 1u, 3u}) {
-    const auto file = Voc().repeat(count).sound(k10000Hz, 0, {129}).repeat_end().sound(k10000Hz, 0, {130}).end();
-    Samples expected(count + 1, 256);
-    expected.push_back(512);
-    EXPECT_EQ(samples_of(decode_all(file.bytes())), expected) << "count " << count;
-  }
+    for (unsigned count : {0u, 1u, 3u}) {
+        const auto file = Voc().repeat(count).sound(k10000Hz, 0, {129}).repeat_end().sound(k10000Hz, 0, {130}).end();
+        Samples expected(count + 1, 256);
+        expected.push_back(512);
+        EXPECT_EQ(samples_of(decode_all(file.bytes())), expected) << "count " << count;
+    }
 }
 
 TEST(VocBlocks, EndlessRepeatNeverEnds) {
-  const auto file = Voc().repeat(0xFFFF).sound(k10000Hz, 0, {129}).silence(5, k10000Hz).repeat_end().end();
-  EXPECT_EQ(decode_all(file.bytes(), 1000).size(), 1000u);
+    const auto file = Voc().repeat(0xFFFF).sound(k10000Hz, 0, {129}).silence(5, k10000Hz).repeat_end().end();
+    EXPECT_EQ(decode_all(file.bytes(), 1000).size(), 1000u);
 }
 
 TEST(VocBlocks, EndlessRepeatOfNoSoundEndsInsteadOfHanging) {
-  const auto file = Voc().repeat(0xFFFF).block(4, {1, 0}).repeat_end().sound(k10000Hz, 0, {130}).end();
-  EXPECT_EQ(samples_of(decode_all(file.bytes())), (Samples{512}));
+    const auto file = Voc().repeat(0xFFFF).block(4, {1, 0}).repeat_end().sound(k10000Hz, 0, {130}).end();
+    EXPECT_EQ(samples_of(decode_all(file.bytes())), (Samples{512}));
 }
 
 TEST(VocBlocks, RepeatEndWithoutStartIsIgnored) {
-  const auto file = Voc().sound(k10000Hz, 0, {129}).repeat_end().sound(k10000Hz, 0, {130}).end();
-  EXPECT_EQ(samples_of(decode_all(file.bytes())), (Samples{256, 512}));
+    const auto file = Voc().sound(k10000Hz, 0, {129}).repeat_end().sound(k10000Hz, 0, {130}).end();
+    EXPECT_EQ(samples_of(decode_all(file.bytes())), (Samples{256, 512}));
 }
 
 TEST(VocBlocks, ExtendedBlockSetsRateChannelsAndCodecOfTheNextSoundOnly) {
-  // Block 1's own time constant and codec (here 4-bit ADPCM) give way.
-  const auto file = Voc().extended(16000, 2, 0).sound(k10000Hz, 1, {129, 130, 131, 132}).sound(k10000Hz, 0, {129}).end();
-  const auto chunks = decode_all(file.bytes());
-  ASSERT_EQ(chunks.size(), 2u);
-  EXPECT_EQ(chunks[0].format, (Format{16000, 2}));
-  EXPECT_EQ(chunks[0].samples, (Samples{256, 512, 768, 1024}));
-  EXPECT_EQ(chunks[1].format, (Format{10000, 1}));
+    // Block 1's own time constant and codec (here 4-bit ADPCM) give way.
+    const auto file =
+        Voc().extended(16000, 2, 0).sound(k10000Hz, 1, {129, 130, 131, 132}).sound(k10000Hz, 0, {129}).end();
+    const auto chunks = decode_all(file.bytes());
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(chunks[0].format, (Format{16000, 2}));
+    EXPECT_EQ(chunks[0].samples, (Samples{256, 512, 768, 1024}));
+    EXPECT_EQ(chunks[1].format, (Format{10000, 1}));
 }
 
 TEST(VocBlocks, NewFormatBlockCarriesRateChannelsAndCodec) {
-  const auto file = Voc().new_sound(44100, 16, 2, 4, {1, 0, 2, 0, 3, 0, 0xFF, 0xFF}).more({4, 0, 5, 0}).end();
-  const auto chunks = decode_all(file.bytes());
-  ASSERT_EQ(chunks.size(), 2u);
-  EXPECT_EQ(chunks[0].format, (Format{44100, 2}));
-  EXPECT_EQ(chunks[1].format, (Format{44100, 2}));  // block 2 continues in the same format
-  EXPECT_EQ(samples_of(chunks), (Samples{1, 2, 3, -1, 4, 5}));
+    const auto file = Voc().new_sound(44100, 16, 2, 4, {1, 0, 2, 0, 3, 0, 0xFF, 0xFF}).more({4, 0, 5, 0}).end();
+    const auto chunks = decode_all(file.bytes());
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(chunks[0].format, (Format{44100, 2}));
+    EXPECT_EQ(chunks[1].format, (Format{44100, 2}));  // block 2 continues in the same format
+    EXPECT_EQ(samples_of(chunks), (Samples{1, 2, 3, -1, 4, 5}));
 }
 
 TEST(VocBlocks, TerminatorEndsTheSoundBeforeWhateverFollows) {
-  auto bytes = Voc().sound(k10000Hz, 0, {129}).end().bytes();
-  bytes.insert(bytes.end(), {0x01, 0xFF, 0xFF, 0xFF, 0x55});
-  EXPECT_EQ(samples_of(decode_all(bytes)), (Samples{256}));
+    auto bytes = Voc().sound(k10000Hz, 0, {129}).end().bytes();
+    bytes.insert(bytes.end(), {0x01, 0xFF, 0xFF, 0xFF, 0x55});
+    EXPECT_EQ(samples_of(decode_all(bytes)), (Samples{256}));
 }
 
 TEST(VocBlocks, DataStartsWhereTheHeaderSizeSays) {
-  auto bytes = Voc(0x0114).sound(k10000Hz, 0, {129}).end().bytes();
-  bytes[20] = 30;  // a longer header, padded with four bytes
-  bytes.insert(bytes.begin() + 26, {0, 0, 0, 0});
-  EXPECT_EQ(samples_of(decode_all(bytes)), (Samples{256}));
+    auto bytes = Voc(0x0114).sound(k10000Hz, 0, {129}).end().bytes();
+    bytes[20] = 30;  // a longer header, padded with four bytes
+    bytes.insert(bytes.begin() + 26, {0, 0, 0, 0});
+    EXPECT_EQ(samples_of(decode_all(bytes)), (Samples{256}));
 }
 
 }  // namespace

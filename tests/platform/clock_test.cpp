@@ -25,8 +25,7 @@ TEST(Clock, GivesTheLocalTimeOfDayWithHundredths) {
     EXPECT_GE(now.hundredths, 0);
     EXPECT_LE(now.hundredths, 99);
     const int seconds = (now.hours * 60 + now.minutes) * 60 + now.seconds;
-    EXPECT_TRUE(seconds == before || seconds == after)
-        << seconds << " is neither " << before << " nor " << after;
+    EXPECT_TRUE(seconds == before || seconds == after) << seconds << " is neither " << before << " nor " << after;
 }
 
 }  // namespace

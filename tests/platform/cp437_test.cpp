@@ -21,17 +21,9 @@ TEST(Cp437, GlyphsInUtf8AndWithoutIt) {
         std::string utf8;
         std::string plain;
     } const cases[] = {
-        {'A', "A", "A"},
-        {0x00, " ", " "},
-        {0x01, "\u263A", "?"},  // the control bytes have pictures
-        {0x07, "\u2022", "?"},
-        {0x1B, "\u2190", "?"},
-        {0x7F, "\u2302", "?"},
-        {0x82, "\u00E9", "?"},
-        {0xB0, "\u2591", "?"},
-        {0xC9, "\u2554", "?"},
-        {0xE1, "\u00DF", "?"},
-        {0xFF, "\u00A0", "?"},
+        {'A', "A", "A"},       {0x00, " ", " "},      {0x01, "\u263A", "?"},  // the control bytes have pictures
+        {0x07, "\u2022", "?"}, {0x1B, "\u2190", "?"}, {0x7F, "\u2302", "?"}, {0x82, "\u00E9", "?"},
+        {0xB0, "\u2591", "?"}, {0xC9, "\u2554", "?"}, {0xE1, "\u00DF", "?"}, {0xFF, "\u00A0", "?"},
     };
     for (const auto& c : cases) {
         std::string utf8;

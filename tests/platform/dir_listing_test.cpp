@@ -13,13 +13,23 @@ TEST(DosName, TakesEightDotThreeNamesOnly) {
         const char* name;
         bool valid;
     } cases[] = {
-        {"A.VOC", true},          {"longname.voc", true},  {"README", true},
-        {"{X}~1.$$$", true},      {"A-B_C@!.#%&", true},   {"X.VOC", true},
+        {"A.VOC", true},
+        {"longname.voc", true},
+        {"README", true},
+        {"{X}~1.$$$", true},
+        {"A-B_C@!.#%&", true},
+        {"X.VOC", true},
         {"LONGNAME1.VOC", false},  // base too long
         {"A.VOCS", false},         // extension too long
-        {"A.", false},             {".A", false},           {".", false},
-        {"..", false},             {"A.B.VOC", false},      {"A B.VOC", false},
-        {"A+B.VOC", false},        {"A[1].VOC", false},     {"", false},
+        {"A.", false},
+        {".A", false},
+        {".", false},
+        {"..", false},
+        {"A.B.VOC", false},
+        {"A B.VOC", false},
+        {"A+B.VOC", false},
+        {"A[1].VOC", false},
+        {"", false},
         {"\xC3\x89T\xC3\x89.VOC", false},  // a UTF-8 name is no name in the DOS code page
     };
     for (const Case& c : cases) EXPECT_EQ(is_dos_name(c.name), c.valid) << c.name;
@@ -31,16 +41,24 @@ TEST(DosWildcard, MatchesAsDosDoesOnThePaddedName) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.VOC", "a.voc", true},         {"*.voc", "LONGNAME.VOC", true},
-        {"*.VOC", "A.VO", false},         {"*.VOC", "VOC", false},
-        {"*.VOC", "A.VOCX", true},        // only for names that are no DOS names; never listed
-        {"*.*", "README", true},          {"*", "A.VOC", true},
-        {"A?.VOC", "AB.VOC", true},       {"A?.VOC", "A.VOC", true},  // "?" matches the padding
-        {"A?.VOC", "ABC.VOC", false},     {"A*B.VOC", "AXYZ.VOC", true},  // after "*" nothing counts
-        {"LONGNAMES.VOC", "LONGNAME.VOC", true},                         // cut to 8
-        {"*.V*", "X.VOC", true},          {"*.V*", "X.TXT", false},
-        {"KLOR", "KLOR.EXE", true},       {"KLOR", "KLORA.EXE", false},  // no dot: any extension
-        {"X.", "X", true},                {"X.", "X.VOC", false},
+        {"*.VOC", "a.voc", true},
+        {"*.voc", "LONGNAME.VOC", true},
+        {"*.VOC", "A.VO", false},
+        {"*.VOC", "VOC", false},
+        {"*.VOC", "A.VOCX", true},  // only for names that are no DOS names; never listed
+        {"*.*", "README", true},
+        {"*", "A.VOC", true},
+        {"A?.VOC", "AB.VOC", true},
+        {"A?.VOC", "A.VOC", true},  // "?" matches the padding
+        {"A?.VOC", "ABC.VOC", false},
+        {"A*B.VOC", "AXYZ.VOC", true},            // after "*" nothing counts
+        {"LONGNAMES.VOC", "LONGNAME.VOC", true},  // cut to 8
+        {"*.V*", "X.VOC", true},
+        {"*.V*", "X.TXT", false},
+        {"KLOR", "KLOR.EXE", true},
+        {"KLOR", "KLORA.EXE", false},  // no dot: any extension
+        {"X.", "X", true},
+        {"X.", "X.VOC", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(dos_wildcard_match(c.pattern, c.name), c.match) << c.pattern << " on " << c.name;
@@ -111,8 +129,12 @@ TEST(DirLayout, WholeListingSortedWithTotals) {
 
 TEST(DirLayout, NothingMatchedGivesTheHeaderAndFileNotFound) {
     const std::vector<std::string> expected{
-        "", " Volume in drive C has no label", " Volume Serial Number is 0000-00FF",
-        " Directory of C:\\", "", "File not found",
+        "",
+        " Volume in drive C has no label",
+        " Volume Serial Number is 0000-00FF",
+        " Directory of C:\\",
+        "",
+        "File not found",
     };
     EXPECT_EQ(lines_of(dir_listing({"C:\\", 0xFF, 0}, {})), expected);
 }

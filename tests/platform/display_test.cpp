@@ -13,10 +13,12 @@ namespace {
 
 class TerminalBytes : public ::testing::Test {
 protected:
-    TerminalDisplay display{{[] { return DisplaySize{80, 25}; },
-                             [this] { return reported; },
-                             [this](std::string_view bytes) { writes.emplace_back(bytes); }},
-                            true};
+    TerminalDisplay display{
+        {[] {
+             return DisplaySize{80, 25};
+         },
+         [this] { return reported; }, [this](std::string_view bytes) { writes.emplace_back(bytes); }},
+        true};
     void SetUp() override { display.size(); }
     std::optional<CursorPlace> reported;
     std::vector<std::string> writes;

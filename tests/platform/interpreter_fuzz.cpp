@@ -10,9 +10,7 @@
 
 namespace {
 
-bool has_separator(std::string_view word) {
-    return word.find_first_of(" \t<>") != std::string_view::npos;
-}
+bool has_separator(std::string_view word) { return word.find_first_of(" \t<>") != std::string_view::npos; }
 
 void require(bool condition) {
     if (!condition) std::abort();

@@ -30,9 +30,7 @@ struct Reference {
 
 // The line a pick gives, with the product in exact integer arithmetic:
 // floor(state / 2^24 * count) + 1.
-uint64_t reference_line(uint32_t state, uint32_t count) {
-    return (uint64_t{state} * count >> 24) + 1;
-}
+uint64_t reference_line(uint32_t state, uint32_t count) { return (uint64_t{state} * count >> 24) + 1; }
 
 class RandomSource : public ::testing::Test {
 protected:
@@ -72,13 +70,11 @@ TEST_F(RandomSource, SeededPicksMatchAPlainReading) {
         uint32_t count;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 2},          {0, 0, 0, 1, 7},       {0, 0, 1, 0, 1000},
-        {9, 30, 15, 50, 3},       {12, 0, 0, 1, 10},     {13, 14, 15, 16, 100000},
-        {18, 45, 0, 99, 1000000}, {23, 59, 59, 99, 16777216},
+        {0, 0, 0, 0, 2},   {0, 0, 0, 1, 7},          {0, 0, 1, 0, 1000},       {9, 30, 15, 50, 3},
+        {12, 0, 0, 1, 10}, {13, 14, 15, 16, 100000}, {18, 45, 0, 99, 1000000}, {23, 59, 59, 99, 16777216},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(::testing::Message() << k.h << ":" << k.m << ":" << k.s << "." << k.c
-                                          << " count " << k.count);
+        SCOPED_TRACE(::testing::Message() << k.h << ":" << k.m << ":" << k.s << "." << k.c << " count " << k.count);
         reset_random_state_for_test();
         const float t = time_value_of(k.h, k.m, k.s, k.c);
         Reference ref;

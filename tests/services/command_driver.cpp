@@ -7,12 +7,12 @@
 #include <cstdio>
 
 #include "core/ending.h"
+#include "core/main_routine.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/signals.h"
 #include "platform/tty.h"
 #include "services/command.h"
-#include "core/main_routine.h"
 #include "services/screen.h"
 #include "services/service_steps.h"
 #include "services/text_file.h"

@@ -33,9 +33,7 @@ std::string read_file(const fs::path& path) {
     return bytes.str();
 }
 
-void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void write_file(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 void write_script(const fs::path& path, const std::string& body) {
     write_file(path, "#!/bin/sh\n" + body);
@@ -69,9 +67,7 @@ std::string up_to_free_bytes(const std::string& listing) {
 
 class RunCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::set_environment_for_test("COMSPEC", std::nullopt);
-    }
+    void SetUp() override { platform::set_environment_for_test("COMSPEC", std::nullopt); }
     void TearDown() override {
         platform::set_environment_for_test("COMSPEC", std::nullopt);
         platform::set_environment_for_test("comspec", std::nullopt);

@@ -51,7 +51,6 @@ int main(int argc, char** argv) {
     try {
         run(std::vector<std::string>(argv + 1, argv + argc));
         end_program();
-    } catch (const ProgramEnding&) {
-    }
+    } catch (const ProgramEnding&) {}
     return carry_out_ending_steps();
 }

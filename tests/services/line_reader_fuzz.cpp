@@ -52,8 +52,8 @@ void check(bool holds) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Work in a folder of our own; the file is named relative to it.
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("klordeck-line-fuzz-" + std::to_string(std::random_device{}()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("klordeck-line-fuzz-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
     static const std::filesystem::path made = folder;

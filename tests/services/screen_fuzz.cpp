@@ -70,7 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             case 0: klordeck::screen_put_glyph(op); break;
             case 1: klordeck::screen_cursor_back(); break;
             case 2: klordeck::screen_new_line(); break;
-            case 3: klordeck::screen_show_cursor(klordeck::CursorShape::insert); klordeck::screen_flush(); break;
+            case 3:
+                klordeck::screen_show_cursor(klordeck::CursorShape::insert);
+                klordeck::screen_flush();
+                break;
             case 4: klordeck::screen_after_command(); break;
             default: {
                 const std::size_t length = std::min<std::size_t>(rest.size(), op / 8);

@@ -18,7 +18,10 @@ class GridDisplay final : public platform::Display {
 public:
     // Every cell starts as '.', so blanks that were written show.
     GridDisplay(int width, int rows, std::optional<platform::CursorPlace> reported)
-        : width_(width), rows_(rows), reported_(reported), cells_(std::size_t(rows), std::string(std::size_t(width), '.')) {}
+        : width_(width),
+          rows_(rows),
+          reported_(reported),
+          cells_(std::size_t(rows), std::string(std::size_t(width), '.')) {}
 
     platform::DisplaySize size() override { return {width_, rows_}; }
     std::optional<platform::CursorPlace> cursor_place() override { return reported_; }

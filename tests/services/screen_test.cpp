@@ -56,11 +56,11 @@ struct FitCase {
 TEST_F(Screen, FitRuleMovesAnItemThatDoesNotFitToANewLineAndNeverCutsIt) {
     const FitCase cases[] = {
         {28, 8, {{28, 8}}, 1, 37},
-        {28, 52, {{28, 52}}, 1, 81},                // fills the row exactly
+        {28, 52, {{28, 52}}, 1, 81},  // fills the row exactly
         {28, 53, {{28, 0}, {0, 53}}, 2, 54},
         {28, 60, {{28, 0}, {0, 60}}, 2, 61},
         {28, 100, {{28, 0}, {0, 80}, {0, 20}}, 3, 21},
-        {0, 100, {{0, 80}, {0, 20}}, 2, 21},       // at column 1: wraps
+        {0, 100, {{0, 80}, {0, 20}}, 2, 21},  // at column 1: wraps
         {0, 300, {{0, 80}, {0, 80}, {0, 80}, {0, 60}}, 4, 61},
         {1, 256, {{1, 0}, {0, 80}, {0, 80}, {0, 80}, {0, 16}}, 5, 17},
     };
@@ -69,8 +69,7 @@ TEST_F(Screen, FitRuleMovesAnItemThatDoesNotFitToANewLineAndNeverCutsIt) {
         start_at(1, 1);
         print_items(kScreen, {chars(c.prompt_length, 'p'), chars(c.item_length, 'i')}, false);
         for (std::size_t r = 0; r < c.rows.size(); ++r) {
-            EXPECT_EQ(grid->row(int(r) + 1),
-                      grid->expected(chars(c.rows[r].prompt, 'p') + chars(c.rows[r].item, 'i')));
+            EXPECT_EQ(grid->row(int(r) + 1), grid->expected(chars(c.rows[r].prompt, 'p') + chars(c.rows[r].item, 'i')));
         }
         EXPECT_EQ(grid->row(int(c.rows.size()) + 1), grid->expected(""));
         expect_cursor(c.cursor_row, c.cursor_column);
@@ -107,7 +106,8 @@ TEST_F(Screen, TabWritesBlanksToTheNextColumnAfterAMultipleOfEight) {
         print_items(kScreen, {chars(c.column_before - 1, 'x') + "\t"}, false);
         expect_cursor(c.row_after, c.column_after);
         const int blanks = c.row_after == 1 ? c.column_after - c.column_before : 8;
-        const Text written = c.row_after == 1 ? chars(c.column_before - 1, 'x') + chars(blanks, ' ') : chars(blanks, ' ');
+        const Text written =
+            c.row_after == 1 ? chars(c.column_before - 1, 'x') + chars(blanks, ' ') : chars(blanks, ' ');
         EXPECT_EQ(grid->row(c.row_after), grid->expected(written));
     }
     // On a row narrower than a tab stop the end of the row ends the tab.
@@ -158,8 +158,17 @@ TEST_F(Screen, ControlBytesWithAFunctionActAndTheOthersShowAsCharacters) {
         {"up on row 1", {1, 5}, "\x1E", {1, 5}, ""},
         {"down", {3, 5}, "\x1F", {4, 5}, ""},
         {"down on the window's last row", {24, 5}, "\x1F", {24, 5}, ""},
-        {"moves do not write", {3, 1}, "ab\x1D\x1D\x1C" "c", {3, 3}, "ac"},
-        {"no function", {3, 1}, Text("\x00\x01\x08\x0E\x1B\x7F\xFF", 7), {3, 8}, Text("\x00\x01\x08\x0E\x1B\x7F\xFF", 7)},
+        {"moves do not write",
+         {3, 1},
+         "ab\x1D\x1D\x1C"
+         "c",
+         {3, 3},
+         "ac"},
+        {"no function",
+         {3, 1},
+         Text("\x00\x01\x08\x0E\x1B\x7F\xFF", 7),
+         {3, 8},
+         Text("\x00\x01\x08\x0E\x1B\x7F\xFF", 7)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,7 +185,10 @@ TEST_F(Screen, FormFeedClearsTheTextWindowOnly) {
     start_at(10, 10);
     grid->fill_row(1, '1');
     grid->fill_row(25, 'R');
-    print_items(kScreen, {"ab\x0C" "X"}, false);
+    print_items(kScreen,
+                {"ab\x0C"
+                 "X"},
+                false);
     EXPECT_EQ(grid->row(1), "X" + chars(79, ' '));
     EXPECT_EQ(grid->row(10), chars(80, ' '));
     EXPECT_EQ(grid->row(24), chars(80, ' '));
@@ -185,7 +197,8 @@ TEST_F(Screen, FormFeedClearsTheTextWindowOnly) {
 }
 
 TEST_F(Screen, ACursorFoundOnRowRMovesIntoTheWindowWhichScrollsBeforeTheFirstCharacter) {
-    for (const std::optional<CursorPlace> reported : {std::optional<CursorPlace>({25, 5}), std::optional<CursorPlace>()}) {
+    for (const std::optional<CursorPlace> reported :
+         {std::optional<CursorPlace>({25, 5}), std::optional<CursorPlace>()}) {
         SCOPED_TRACE(reported ? "found on row 25" : "no answer: the last row");
         start_at(reported);
         grid->fill_row(24, 'L');
@@ -306,20 +319,29 @@ TEST_F(RedirectedOutput, WritesTheBytesAsTheyAreWithCrLfAndTheFitRuleByTheRedire
         std::string bytes;
     } const cases[] = {
         {"a line", {{"abc", "", true}}, "abc\r\n"},
-        {"CR and LF become CR LF, NUL is left out", {{Text("a\rb\nc\0d\x07", 8), "", false}},
-         "a\r\nb\r\nc" "d\x07"},
+        {"CR and LF become CR LF, NUL is left out",
+         {{Text("a\rb\nc\0d\x07", 8), "", false}},
+         "a\r\nb\r\nc"
+         "d\x07"},
         {"a full row and a line break", {{chars(80, 'x'), "", true}}, chars(80, 'x') + "\r\n"},
         {"no wrap at the width", {{chars(300, 'x'), "", false}}, chars(300, 'x')},
-        {"prompt and an item that fits", {{chars(28, 'p'), chars(52, 'i'), true}}, chars(28, 'p') + chars(52, 'i') + "\r\n"},
-        {"prompt and an item that does not", {{chars(28, 'p'), chars(60, 'i'), true}},
+        {"prompt and an item that fits",
+         {{chars(28, 'p'), chars(52, 'i'), true}},
+         chars(28, 'p') + chars(52, 'i') + "\r\n"},
+        {"prompt and an item that does not",
+         {{chars(28, 'p'), chars(60, 'i'), true}},
          chars(28, 'p') + "\r\n" + chars(60, 'i') + "\r\n"},
-        {"the column goes on over statements", {{chars(28, 'p'), "", false}, {chars(60, 'i'), "", false}},
+        {"the column goes on over statements",
+         {{chars(28, 'p'), "", false}, {chars(60, 'i'), "", false}},
          chars(28, 'p') + "\r\n" + chars(60, 'i')},
-        {"a tab goes to column 9", {{"\t" + chars(20, 't'), chars(53, 'i'), false}},
+        {"a tab goes to column 9",
+         {{"\t" + chars(20, 't'), chars(53, 'i'), false}},
          "\t" + chars(20, 't') + "\r\n" + chars(53, 'i')},
-        {"NUL takes no column", {{chars(28, 'p') + Text(5, '\0'), chars(52, 'i'), false}},
+        {"NUL takes no column",
+         {{chars(28, 'p') + Text(5, '\0'), chars(52, 'i'), false}},
          chars(28, 'p') + chars(52, 'i')},
-        {"0Ch goes back to column 1", {{chars(70, 'x') + "\x0C", chars(60, 'i'), false}},
+        {"0Ch goes back to column 1",
+         {{chars(70, 'x') + "\x0C", chars(60, 'i'), false}},
          chars(70, 'x') + "\x0C" + chars(60, 'i')},
         {"a long item after anything", {{"a", chars(256, 'i'), false}}, "a\r\n" + chars(256, 'i')},
     };

@@ -40,9 +40,7 @@ protected:
         added_steps().close_all_files = nullptr;
     }
 
-    static void put(const fs::path& name, const std::string& bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
+    static void put(const fs::path& name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
     static std::string contents(const fs::path& name) {
         std::ifstream in(name, std::ios::binary);
         std::ostringstream all;
@@ -89,8 +87,14 @@ const LineCase kLineCases[] = {
     {"CR after the kept CR ends", "\n\r\rX", {"\n\r", "X"}},
     {"LF line ends only", "A\nB\n", {"A\nB\n"}},
     {"NUL dropped", std::string("A\0B\r\n\0", 6), {"AB", ""}},
-    {"1Ah after a line", "A\r\n\x1A" "B\r\n", {"A"}},
-    {"1Ah inside a line", "AB\x1A" "CD\r\n", {"AB"}},
+    {"1Ah after a line",
+     "A\r\n\x1A"
+     "B\r\n",
+     {"A"}},
+    {"1Ah inside a line",
+     "AB\x1A"
+     "CD\r\n",
+     {"AB"}},
     {"1Ah after a CR", "A\r\x1A\n", {"A"}},
     {"1Ah alone", "\x1A", {}},
     {"empty file", "", {}},
@@ -98,7 +102,10 @@ const LineCase kLineCases[] = {
     {"CR LF across buffers", k511 + "\r\nY", {k511, "Y"}},
     {"CR at a buffer's end", k511 + "\rY", {k511, "Y"}},
     {"600-byte line", std::string(600, 'z') + "\r\n", {std::string(600, 'z')}},
-    {"1Ah in the second buffer", std::string(600, 'a') + "\x1A" "tail", {std::string(600, 'a')}},
+    {"1Ah in the second buffer",
+     std::string(600, 'a') + "\x1A"
+                             "tail",
+     {std::string(600, 'a')}},
 };
 
 TEST_F(TextFiles, LinesAndEndFollowTheLineRules) {
@@ -371,7 +378,13 @@ TEST_F(TextFiles, OperationsOnTheWrongModeOrNumber) {
         {"write to a number not open", [] { write_file_byte(3, 'x'); }, "Bad file name or number"},
         {"print to number 0", [] { check_output_file(0); }, "Bad file name or number"},
         {"read_line of number 256", [] { read_line(256); }, "Bad file name or number"},
-        {"close of numbers not open", [] { close_file(3); close_file(0); close_file(300); }, ""},
+        {"close of numbers not open",
+         [] {
+             close_file(3);
+             close_file(0);
+             close_file(300);
+         },
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -23,8 +23,7 @@ inline Ended run_to_ending(const std::function<void()>& body) {
     try {
         body();
         end_program();
-    } catch (const ProgramEnding&) {
-    }
+    } catch (const ProgramEnding&) {}
     const int status = carry_out_ending_steps();
     platform::stdout_flush();
     return {::testing::internal::GetCapturedStdout(), status};

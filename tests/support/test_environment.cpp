@@ -12,7 +12,6 @@ public:
     void SetUp() override { platform::detach_terminal_for_test(); }
 };
 
-[[maybe_unused]] testing::Environment* const kEnvironment =
-    testing::AddGlobalTestEnvironment(new DetachedTerminal);
+[[maybe_unused]] testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new DetachedTerminal);
 
 }  // namespace
