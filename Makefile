@@ -1,38 +1,50 @@
 # The two commands a new machine needs: `make demo` and `make check`.
-# Both install what is missing first (Debian packages, through apt-get).
+# Each installs the Debian packages its own work needs first (through
+# apt-get): the demo only what building needs, the checks the test tools too.
+# `make install` installs no package and honours PREFIX and DESTDIR.
 
 JOBS      ?= $(shell nproc)
 BUILD     ?= build
+CHECK     ?= build-check
 ASAN      ?= build-asan
 FUZZ      ?= build-fuzz
 FUZZ_SECONDS ?= 60
+PREFIX    ?= /usr/local
 
-.PHONY: all deps build check format-check test test-asan fuzz demo install bench clean
+.PHONY: all deps-build deps-test build check format-check test test-asan fuzz demo install bench clean
 
 all: build
 
-deps:
-	@sh scripts/install-deps.sh
+deps-build:
+	@sh scripts/install-deps.sh build
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+deps-test:
+	@sh scripts/install-deps.sh test
+
+# The two programs alone, as a user builds them: no tests, and the
+# compiler's warnings are not errors.
+build: deps-build
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKLORDECK_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+# The developers' builds turn warnings into errors.
+test: deps-test
+	cmake -S . -B $(CHECK) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKLORDECK_WERROR=ON
+	cmake --build $(CHECK) -j $(JOBS)
+	ctest --test-dir $(CHECK) --output-on-failure -j $(JOBS)
 
-test-asan: deps
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DKLORDECK_SANITIZE=ON
+test-asan: deps-test
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DKLORDECK_SANITIZE=ON -DKLORDECK_WERROR=ON
 	cmake --build $(ASAN) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
-fuzz: deps
-	CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Debug -DKLORDECK_FUZZ=ON -DKLORDECK_TESTS=OFF
+fuzz: deps-test
+	CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Debug -DKLORDECK_FUZZ=ON -DKLORDECK_TESTS=OFF -DKLORDECK_WERROR=ON
 	cmake --build $(FUZZ) -j $(JOBS)
 	sh scripts/run-fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)
 
 # The sources keep the one style of .clang-format.
-format-check: deps
+format-check: deps-test
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 check: format-check test test-asan fuzz
@@ -40,11 +52,13 @@ check: format-check test test-asan fuzz
 demo: build
 	sh scripts/demo.sh $(BUILD)
 
-install: build
-	cmake --install $(BUILD)
+install:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKLORDECK_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build
 	sh bench/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(FUZZ)
+	rm -rf $(BUILD) $(CHECK) $(ASAN) $(FUZZ)

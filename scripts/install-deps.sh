@@ -1,9 +1,21 @@
 #!/bin/sh
-# Installs the Debian packages that building, testing and the demo need.
-# Does nothing when every package is already there.
+# Installs the Debian packages that one kind of work needs, and does nothing
+# when they are all there already.
+#   build: the compiler, CMake and the sound library, for building the two
+#          programs and for the demo
+#   test:  what `make check` needs besides: GoogleTest, clang for the
+#          fuzzers, tmux for the terminal tests, sox and espeak-ng for the
+#          player's oracle, and the rest of the tests' tools
+# usage: install-deps.sh build|test
 set -e
-PACKAGES="cmake make g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev \
-  tmux faketime sox libsox-fmt-all espeak-ng libao-dev pkg-config util-linux time"
+BUILD_PACKAGES="cmake make g++ pkg-config libao-dev"
+TEST_PACKAGES="$BUILD_PACKAGES libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format \
+  tmux faketime sox libsox-fmt-all espeak-ng util-linux time"
+case "${1:-}" in
+  build) PACKAGES=$BUILD_PACKAGES ;;
+  test) PACKAGES=$TEST_PACKAGES ;;
+  *) echo "usage: install-deps.sh build|test" >&2; exit 2 ;;
+esac
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
