@@ -25,7 +25,8 @@ const Text kListingCommand = "DIR *.VOC > TEMP.DAT";
 const Text kIncludePrompt = "Include in Data File (Y/N): ";
 const Text kDescriptionPrompt = "Description for .Voc file: ";
 
-// Build mode's values live for the whole run, as they always have.
+// Build mode's values: globals that start empty or zero and live for the
+// whole run.
 int sub_mode = 0;
 Text listing_line;
 int name_length = 0;

@@ -13,8 +13,8 @@
 namespace klordeck {
 
 // Where a call was written: the file and the line, taken at the call site by
-// default arguments. (SourcePlace is not available with every
-// compiler the project builds with.)
+// default arguments through the compiler's __builtin_FILE and __builtin_LINE,
+// which every compiler the project builds with has.
 class SourcePlace {
 public:
     static constexpr SourcePlace current(const char* file = __builtin_FILE(),

@@ -15,7 +15,8 @@ namespace {
 constexpr int kDataFile = 1;
 const Text kDataFileName = "KLORDECK.DAT";
 
-// Play mode's values live for the whole run, as they always have.
+// Play mode's values: globals that start empty or zero and live for the
+// whole run.
 float entry_count = 0;
 float chosen_line_number = 0;
 Text chosen_line;

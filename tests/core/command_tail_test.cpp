@@ -2,6 +2,7 @@
 
 #include "core/command_tail.h"
 #include "platform/dos.h"
+#include "support/param_name.h"
 
 namespace klordeck {
 namespace {
@@ -13,6 +14,11 @@ struct TailCase {
     int sub_mode;
     int show_description;
 };
+
+void PrintTo(const TailCase& c, std::ostream* out) { *out << '"' << c.typed << '"'; }
+std::string name_of_case(const testing::TestParamInfo<TailCase>& param) {
+    return testing_support::param_name(param.param.typed);
+}
 
 class CommandTail : public testing::TestWithParam<TailCase> {};
 
@@ -38,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Letters, CommandTail,
                                          TailCase{" /C", "/C", false, 0, 0}, TailCase{" \tC", "\tC", false, 0, 0},
                                          TailCase{" D", "D", false, 0, 1}, TailCase{" d", "D", false, 0, 1},
                                          TailCase{" DC", "DC", false, 0, 1}, TailCase{" XD", "XD", false, 0, 0},
-                                         TailCase{" d\x82x", "D\x82X", false, 0, 1}));
+                                         TailCase{" d\x82x", "D\x82X", false, 0, 1}),
+                         name_of_case);
 
 TEST(CommandTailReading, StopsAtNulAndKeepsAtMost126Bytes) {
     platform::set_command_tail_for_test(std::string(" ab\0cd", 6));

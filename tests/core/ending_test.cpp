@@ -108,7 +108,7 @@ TEST(StartUp, RefusesDosOlderThan210) {
         const std::string output = testing::internal::GetCapturedStdout();
         // Versions that pass go on to play mode, which needs its data file.
         if (c.version.major * 256 + c.version.minor >= 2 * 256 + 10) {
-            EXPECT_NE(output.find("Requires"), 0u);
+            EXPECT_EQ(output.find("Requires"), std::string::npos) << output;
         } else {
             EXPECT_EQ(output, c.output) << c.version.major << "." << c.version.minor;
             EXPECT_EQ(status, c.status);
