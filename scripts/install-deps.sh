@@ -3,7 +3,8 @@
 # Does nothing when every package is already there.
 set -e
 PACKAGES="cmake make g++ clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev \
-  tmux faketime sox libsox-fmt-all espeak-ng libao-dev pkg-config util-linux time"
+  tmux faketime sox libsox-fmt-all espeak-ng libao-dev libsoxr-dev pkg-config util-linux time \
+  pulseaudio pulseaudio-utils libasound2-plugins"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

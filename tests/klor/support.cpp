@@ -84,8 +84,13 @@ Bytes random_bytes(std::size_t count, unsigned seed) {
     return b;
 }
 
+std::istringstream stream_of(const Bytes& file) {
+    return std::istringstream(std::string(file.begin(), file.end()), std::ios::binary);
+}
+
 std::vector<Chunk> decode_all(const Bytes& file, std::size_t max_chunks) {
-    VocDecoder decoder(file);
+    auto in = stream_of(file);
+    VocDecoder decoder(in);
     std::vector<Chunk> chunks;
     Chunk chunk;
     while (chunks.size() < max_chunks && decoder.next(chunk)) chunks.push_back(chunk);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ private:
 };
 
 Bytes random_bytes(std::size_t count, unsigned seed);
+
+// The bytes as a file that the decoder reads.
+std::istringstream stream_of(const Bytes& file);
 
 // Every piece of sound the decoder gives, with a cap for endless files.
 std::vector<Chunk> decode_all(const Bytes& file, std::size_t max_chunks = 10000);
