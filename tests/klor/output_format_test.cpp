@@ -13,28 +13,6 @@ namespace {
 constexpr unsigned k8000Hz = 131;
 using Samples = std::vector<std::int16_t>;
 
-Bytes pcm16(const Samples& samples) {
-    Bytes bytes;
-    for (auto s : samples) {
-        bytes.push_back(static_cast<std::uint8_t>(s & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>((s >> 8) & 0xFF));
-    }
-    return bytes;
-}
-
-// A sine of `frequency` at `rate`, `frames` long, in `channels` copies; the
-// right channel of a stereo one in anti-phase when asked.
-Samples sine(double frequency, unsigned rate, std::size_t frames, double amplitude, bool anti_phase = false) {
-    Samples out;
-    for (std::size_t n = 0; n < frames; ++n) {
-        const auto v = static_cast<std::int16_t>(
-            std::lround(amplitude * std::sin(2 * std::numbers::pi * frequency * static_cast<double>(n) / rate)));
-        out.push_back(v);
-        if (anti_phase) out.push_back(static_cast<std::int16_t>(-v));
-    }
-    return out;
-}
-
 struct Written {
     SoxInfo info;
     Samples samples;

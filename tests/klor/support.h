@@ -37,6 +37,13 @@ private:
 
 Bytes random_bytes(std::size_t count, unsigned seed);
 
+// A sine of `frequency` at `rate`, `frames` long; with `anti_phase`, a
+// stereo one whose right channel is the left one negated.
+std::vector<std::int16_t> sine(double frequency, unsigned rate, std::size_t frames, double amplitude,
+                               bool anti_phase = false);
+// Samples as 16-bit little-endian PCM, as a VOC block holds them.
+Bytes pcm16(const std::vector<std::int16_t>& samples);
+
 // The bytes as a file that the decoder reads.
 std::istringstream stream_of(const Bytes& file);
 
