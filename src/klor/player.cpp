@@ -17,6 +17,8 @@ std::unique_ptr<SoundSink> make_sink(const Options& options) {
     return std::make_unique<AoSink>(options.driver);
 }
 
+// `started` runs once the sink has taken sound, so "Playing" is never
+// printed for a sound that no device took.
 void decode_into(VocDecoder& decoder, FormatConverter& converter, const std::function<void()>& started) {
     Chunk chunk;
     bool announced = false;

@@ -79,8 +79,9 @@ SoundServer::SoundServer() {
            runtime.string() + "' HOME='" + home.string() + "'";
     // Without rewinds the sink never mixes a new stream into what it has
     // already rendered, which the monitor would then miss the start of.
+    // `timeout` ends the server even when a crashed test cannot.
     daemon_ = std::make_unique<Background>(
-        env_ + " pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr" +
+        env_ + " timeout 600 pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr" +
         " -L 'module-null-sink sink_name=" + kSink + " norewinds=1' -L 'module-native-protocol-unix auth-anonymous=1'" +
         " 2>'" + (dir_.path() / "pulseaudio.log").string() + "'");
     const bool up =
