@@ -7,5 +7,5 @@ here=$(cd "$(dirname "$0")" && pwd)
 for script in "$here"/*_bench.sh; do
   [ -e "$script" ] || continue
   echo "== $(basename "$script")"
-  KLORDECK="$build/src/klordeck" sh "$script"
+  KLORDECK="$build/src/klordeck" KLOR="$build/src/klor/klor" sh "$script"
 done

@@ -1,16 +1,18 @@
 #!/bin/sh
 # Installs the Debian packages that one kind of work needs, and does nothing
 # when they are all there already.
-#   build: the compiler, CMake and the sound library, for building the two
-#          programs and for the demo
+#   build: the compiler, CMake and the sound libraries (libao, libsoxr), for
+#          building the two programs and for the demo
 #   test:  what `make check` needs besides: GoogleTest, clang for the
 #          fuzzers, tmux for the terminal tests, sox and espeak-ng for the
-#          player's oracle, and the rest of the tests' tools
+#          player's oracle, a private PulseAudio server for its sound, and
+#          the rest of the tests' tools
 # usage: install-deps.sh build|test
 set -e
-BUILD_PACKAGES="cmake make g++ pkg-config libao-dev"
+BUILD_PACKAGES="cmake make g++ pkg-config libao-dev libsoxr-dev"
 TEST_PACKAGES="$BUILD_PACKAGES libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format \
-  tmux faketime sox libsox-fmt-all espeak-ng util-linux time"
+  tmux faketime sox libsox-fmt-all espeak-ng util-linux time \
+  pulseaudio pulseaudio-utils libasound2-plugins"
 case "${1:-}" in
   build) PACKAGES=$BUILD_PACKAGES ;;
   test) PACKAGES=$TEST_PACKAGES ;;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "klor/shown.h"
 #include "platform/quiet_stderr.h"
 
 namespace klor {
@@ -24,15 +25,15 @@ AoSink::AoSink(const std::string& driver) : saved_stderr_(platform::silence_stde
     ao_initialize();
     driver_id_ = driver.empty() ? ao_default_driver_id() : ao_driver_id(driver.c_str());
     if (driver_id_ < 0) {
-        const std::string message =
-            driver.empty() ? "no sound device available (no usable libao driver)" : "no such sound driver: " + driver;
+        const std::string message = driver.empty() ? "no sound device available (no usable libao driver)"
+                                                   : "no such sound driver: " + shown(driver);
         ao_shutdown();
         platform::restore_stderr(saved_stderr_);
         if (driver.empty()) throw NoDeviceError(message);
         throw OutputError(message);
     }
     const ao_info* info = ao_driver_info(driver_id_);
-    driver_name_ = info ? info->short_name : driver;
+    driver_name_ = info ? info->short_name : shown(driver);
     if (info && info->type != AO_TYPE_LIVE) {
         ao_shutdown();
         platform::restore_stderr(saved_stderr_);
@@ -46,8 +47,8 @@ AoSink::~AoSink() {
     platform::restore_stderr(saved_stderr_);
 }
 
-void AoSink::open(Format format) {
-    close();
+void AoSink::start(Format format) {
+    if (device_) throw OutputError("the sound device is already open");
     ao_sample_format f{};
     f.bits = 16;
     f.rate = static_cast<int>(format.rate);
@@ -59,7 +60,6 @@ void AoSink::open(Format format) {
         if (error == AO_ENOTLIVE || error == AO_ENODRIVER) throw OutputError(open_failure(error, driver_name_));
         throw NoDeviceError(open_failure(error, driver_name_));
     }
-    format_ = format;
 }
 
 void AoSink::close() {
@@ -67,10 +67,10 @@ void AoSink::close() {
     device_ = nullptr;
 }
 
-void AoSink::play(const Chunk& chunk) {
-    if (!device_ || !(chunk.format == format_)) open(chunk.format);
-    auto* bytes = reinterpret_cast<char*>(const_cast<std::int16_t*>(chunk.samples.data()));
-    const auto size = static_cast<uint_32>(chunk.samples.size() * sizeof(std::int16_t));
+void AoSink::play(std::span<const std::int16_t> samples) {
+    if (!device_) throw OutputError("the sound device is not open");
+    auto* bytes = reinterpret_cast<char*>(const_cast<std::int16_t*>(samples.data()));
+    const auto size = static_cast<uint_32>(samples.size_bytes());
     if (!ao_play(device_, bytes, size)) throw OutputError("the " + driver_name_ + " driver stopped playing");
 }
 

@@ -25,19 +25,18 @@ public:
     AoSink(const AoSink&) = delete;
     AoSink& operator=(const AoSink&) = delete;
 
-    // Opens the device at the first piece, and again whenever the rate or the
-    // channels change.
-    void play(const Chunk& chunk) override;
+    // Opens the device once for the whole sound: reopening it would leave a
+    // gap that can be heard.
+    void start(Format format) override;
+    void play(std::span<const std::int16_t> samples) override;
     void finish() override;
 
 private:
-    void open(Format format);
     void close();
 
     int driver_id_ = -1;
     std::string driver_name_;
     ao_device* device_ = nullptr;
-    Format format_;
     int saved_stderr_ = -1;
 };
 

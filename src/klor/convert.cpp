@@ -1,32 +1,94 @@
 #include "klor/convert.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace klor {
 namespace {
 
-std::int16_t frame_sample(const Chunk& chunk, std::size_t frame, unsigned channel, unsigned target_channels) {
-    const unsigned channels = chunk.format.channels;
-    const auto* f = chunk.samples.data() + frame * channels;
-    if (channels == target_channels) return f[channel];
-    if (channels == 1) return f[0];  // mono spread to every channel
-    int sum = 0;                     // several channels mixed down to mono
-    for (unsigned c = 0; c < channels; ++c) sum += f[c];
-    return static_cast<std::int16_t>(sum / static_cast<int>(channels));
-}
+constexpr std::size_t kSilenceFrames = 8192;  // zeros written at a time
 
 }  // namespace
 
-Chunk convert(const Chunk& chunk, Format target, double& position) {
-    if (chunk.format == target) return chunk;
-    Chunk out{target, {}};
-    const double step = static_cast<double>(chunk.format.rate) / target.rate;
-    const auto frames = static_cast<double>(chunk.frames());
-    for (; position < frames; position += step) {
-        const auto frame = static_cast<std::size_t>(position);
-        for (unsigned c = 0; c < target.channels; ++c)
-            out.samples.push_back(frame_sample(chunk, frame, c, target.channels));
+void map_channels(std::span<const std::int16_t> samples, unsigned from, unsigned to, std::vector<std::int16_t>& out) {
+    out.clear();
+    if (from == to) {
+        out.assign(samples.begin(), samples.end());
+        return;
     }
-    position -= frames;
-    return out;
+    const std::size_t frames = samples.size() / from;
+    out.reserve(frames * to);
+    for (std::size_t f = 0; f < frames; ++f) {
+        const auto* frame = samples.data() + f * from;
+        if (from == 1) {
+            out.insert(out.end(), to, frame[0]);
+            continue;
+        }
+        int sum = 0;
+        for (unsigned c = 0; c < from; ++c) sum += frame[c];
+        out.insert(out.end(), to, static_cast<std::int16_t>(sum / static_cast<int>(from)));
+    }
+}
+
+FormatConverter::FormatConverter(SoundSink& sink, std::optional<Format> output) : sink_(sink), output_(output) {}
+
+void FormatConverter::play(const Chunk& chunk) {
+    if (chunk.samples.empty()) return;
+    if (!output_) output_ = Format{chunk.format.rate, chunk.silence ? 1u : chunk.format.channels};
+    if (chunk.silence) play_silence(chunk);
+    else play_sound(chunk);
+}
+
+void FormatConverter::play_silence(const Chunk& chunk) {
+    end_conversion();
+    const double exact = static_cast<double>(chunk.frames()) * output_->rate / chunk.format.rate + silence_carry_;
+    auto frames = static_cast<std::uint64_t>(std::floor(exact));
+    silence_carry_ = exact - static_cast<double>(frames);
+    zeros_.assign(std::min<std::uint64_t>(frames, kSilenceFrames) * output_->channels, 0);
+    while (frames > 0) {
+        const auto now = std::min<std::uint64_t>(frames, kSilenceFrames);
+        write(std::span<const std::int16_t>(zeros_).first(now * output_->channels));
+        frames -= now;
+    }
+}
+
+void FormatConverter::play_sound(const Chunk& chunk) {
+    if (chunk.format == *output_) {
+        end_conversion();
+        write(chunk.samples);
+        return;
+    }
+    map_channels(chunk.samples, chunk.format.channels, output_->channels, mapped_);
+    if (chunk.format.rate == output_->rate) {
+        end_conversion();
+        write(mapped_);
+        return;
+    }
+    if (resampler_ && resampler_->from_rate() != chunk.format.rate) end_conversion();
+    if (!resampler_) resampler_.emplace(chunk.format.rate, output_->rate, output_->channels);
+    resampler_->convert(mapped_, [this](std::span<const std::int16_t> piece) { write(piece); });
+}
+
+// A run of sound at another rate has ended: its last frames are still in
+// the converter's filter.
+void FormatConverter::end_conversion() {
+    if (!resampler_) return;
+    resampler_->drain([this](std::span<const std::int16_t> piece) { write(piece); });
+    resampler_.reset();
+}
+
+void FormatConverter::write(std::span<const std::int16_t> samples) {
+    if (samples.empty()) return;
+    if (!started_) {
+        sink_.start(*output_);
+        started_ = true;
+    }
+    sink_.play(samples);
+}
+
+void FormatConverter::finish() {
+    end_conversion();
+    sink_.finish();
 }
 
 }  // namespace klor

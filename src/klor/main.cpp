@@ -1,5 +1,7 @@
 // klor: plays a VOC sound file, in place of the DOS player that klordeck runs.
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,9 @@
 #define KLOR_VERSION "unknown"
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int run_command_line(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = klor::parse_options(args);
     if (!parsed.error.empty()) {
@@ -26,4 +30,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     return klor::run(parsed.options, std::cout, std::cerr);
+}
+
+}  // namespace
+
+// Every ending goes through here with one line of its own: an exception
+// that left main would abort with a core dump and a page of noise.
+int main(int argc, char** argv) {
+    try {
+        return run_command_line(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "klor: out of memory\n";
+    } catch (const std::exception& e) {
+        std::cerr << "klor: " << e.what() << "\n";
+    }
+    return klor::kNoMemory;
 }

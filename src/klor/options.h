@@ -1,4 +1,4 @@
-// The command line: klor [-o FILE.wav] [-d DRIVER] [-q] NAME [/O]
+// The command line: klor [-o FILE.wav] [-d DRIVER] [-q] NAME, or klor NAME /O
 #pragma once
 
 #include <span>
@@ -21,8 +21,9 @@ struct ParsedOptions {
 };
 
 // `args` excludes the program's name. "/O" in either case is the DOS
-// player's switch for playing once; this player always does, so it is
-// accepted anywhere and changes nothing.
+// player's switch for playing once; this player always does. A line that
+// holds it is klordeck's call, and takes no options: every other word is
+// the sound's name.
 ParsedOptions parse_options(std::span<const std::string> args);
 
 extern const char kUsage[];

@@ -4,8 +4,9 @@
 #include <ostream>
 
 #include "klor/ao_sink.h"
+#include "klor/convert.h"
+#include "klor/shown.h"
 #include "klor/sound_file.h"
-#include "klor/voc_decoder.h"
 #include "klor/wav_writer.h"
 
 namespace klor {
@@ -16,56 +17,72 @@ std::unique_ptr<SoundSink> make_sink(const Options& options) {
     return std::make_unique<AoSink>(options.driver);
 }
 
-// `started` runs once the first piece is playing, so "Playing" is never
+// `started` runs once the sink has taken sound, so "Playing" is never
 // printed for a sound that no device took.
-template <typename Started>
-void decode_into(VocDecoder& decoder, SoundSink& sink, Started started) {
+void decode_into(VocDecoder& decoder, FormatConverter& converter, const std::function<void()>& started) {
     Chunk chunk;
-    bool first = true;
+    bool announced = false;
     while (decoder.next(chunk)) {
-        sink.play(chunk);
-        if (first) started();
-        first = false;
+        converter.play(chunk);
+        if (announced || !converter.started()) continue;
+        announced = true;
+        started();
     }
-    sink.finish();
 }
 
 }  // namespace
 
-void play_voc(std::span<const std::uint8_t> file, SoundSink& sink) {
-    VocDecoder decoder(file);
-    decode_into(decoder, sink, [] {});
+Played play_voc(std::istream& file, SoundSink& sink, EndlessRepeat endless, const std::function<void()>& started) {
+    VocDecoder decoder(file, endless);
+    FormatConverter converter(sink, decoder.sound_format());
+    // Damage found mid-way still lets the sound before it be heard in full,
+    // the converter's last frames included.
+    try {
+        decode_into(decoder, converter, started);
+    } catch (const VocError&) {
+        converter.finish();
+        throw;
+    } catch (const FileError&) {
+        converter.finish();
+        throw;
+    }
+    converter.finish();
+    return Played{decoder.endless_repeat_played_once()};
 }
 
 int run(const Options& options, std::ostream& out, std::ostream& err) {
     const auto path = find_sound_file(options.name);
     if (!path) {
-        err << "klor: " << options.name << ": no such sound file (looked for " << options.name << ".VOC)\n";
+        const std::string name = shown(options.name);
+        err << "klor: " << name << ": no such sound file (looked for " << name << ".VOC)\n";
         return kNoSuchFile;
     }
-    const std::string shown = path->string();
+    const std::string file_name = shown(path->string());
+    const bool to_file = !options.wav_path.empty();
+    Played played;
     try {
-        const auto bytes = read_sound_file(*path);
-        VocDecoder decoder(bytes);
+        auto in = open_sound_file(*path);
         // The sink lives inside the try block, so the device is closed (and the
         // drivers' stderr given back) before any message is printed.
         auto sink = make_sink(options);
-        decode_into(decoder, *sink, [&] {
+        played = play_voc(in, *sink, to_file ? EndlessRepeat::Once : EndlessRepeat::Forever, [&] {
             if (options.quiet) return;
-            if (options.wav_path.empty()) out << "Playing " << shown << "\n";
-            else out << "Writing " << shown << " to " << options.wav_path << "\n";
+            if (to_file) out << "Writing " << file_name << " to " << shown(options.wav_path) << "\n";
+            else out << "Playing " << file_name << "\n";
             out.flush();
         });
     } catch (const FileError& e) {
-        err << "klor: " << shown << ": " << e.what() << "\n";
+        err << "klor: " << file_name << ": " << e.what() << "\n";
         return kNoSuchFile;
     } catch (const VocError& e) {
-        err << "klor: " << shown << ": " << e.what() << "\n";
+        err << "klor: " << file_name << ": " << e.what() << "\n";
         return kBadVoc;
     } catch (const OutputError& e) {
         err << "klor: " << e.what() << "\n";
         return kNoOutput;
     }
+    if (played.endless_repeat_once)
+        err << "klor: " << file_name << ": the sound repeats endlessly; its repeat is written once\n";
     return kPlayed;
 }
 

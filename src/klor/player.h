@@ -2,12 +2,12 @@
 // decode it and send it to the sound device or a WAV file.
 #pragma once
 
-#include <cstdint>
+#include <functional>
 #include <iosfwd>
-#include <span>
 
 #include "klor/options.h"
 #include "klor/sound_sink.h"
+#include "klor/voc_decoder.h"
 
 namespace klor {
 
@@ -17,13 +17,22 @@ enum ExitStatus : int {
     kNoSuchFile = 2,  // also a file that cannot be read
     kBadVoc = 3,      // no VOC file, or a damaged one
     kNoOutput = 4,    // no sound device, or the output failed
+    kNoMemory = 5,    // out of memory, or another failure of the player itself
 };
 
-// Decodes the whole file into `sink`. Throws VocError and OutputError.
-void play_voc(std::span<const std::uint8_t> file, SoundSink& sink);
+struct Played {
+    bool endless_repeat_once = false;  // EndlessRepeat::Once cut a repeat short
+};
 
-// Prints "Playing NAME" on `out` as the sound starts, unless quiet,, and one line on `err` for
-// anything that goes wrong. Returns the exit status.
+// Decodes the whole file into `sink`, in the format of its first sound
+// block; `started` runs once, when the sink first takes sound. Throws
+// VocError and FileError after playing the sound before the damage, and
+// OutputError.
+Played play_voc(
+    std::istream& file, SoundSink& sink, EndlessRepeat endless, const std::function<void()>& started = [] {});
+
+// Prints "Playing NAME" on `out` as the sound starts, unless quiet, and one
+// line on `err` for anything that goes wrong. Returns the exit status.
 int run(const Options& options, std::ostream& out, std::ostream& err);
 
 }  // namespace klor

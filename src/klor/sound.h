@@ -15,6 +15,8 @@ struct Format {
 struct Chunk {
     Format format;
     std::vector<std::int16_t> samples;  // interleaved frames
+    // A silence block's zeros: they set no output format of their own.
+    bool silence = false;
 
     std::size_t frames() const { return samples.size() / format.channels; }
 };

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <vector>
 
 namespace klor {
 namespace fs = std::filesystem;
@@ -53,12 +52,10 @@ std::optional<fs::path> find_sound_file(const std::string& name) {
     return found;
 }
 
-std::vector<std::uint8_t> read_sound_file(const fs::path& path) {
+std::ifstream open_sound_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw FileError("cannot open the file");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw FileError("cannot read the file");
-    return bytes;
+    return in;
 }
 
 }  // namespace klor

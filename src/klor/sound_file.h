@@ -1,12 +1,11 @@
-// Finds the sound file that a name on the command line means, and reads it.
+// Finds the sound file that a name on the command line means, and opens it.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace klor {
 
@@ -22,7 +21,7 @@ public:
 // wrong case, is matched like a base name in its own folder.
 std::optional<std::filesystem::path> find_sound_file(const std::string& name);
 
-// Throws FileError.
-std::vector<std::uint8_t> read_sound_file(const std::filesystem::path& path);
+// Opens the file for reading. Throws FileError.
+std::ifstream open_sound_file(const std::filesystem::path& path);
 
 }  // namespace klor

@@ -1,6 +1,9 @@
-// Where decoded sound goes: a sound device or a file.
+// Where decoded sound goes: a sound device or a file, in one format from
+// start to finish.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <stdexcept>
 
 #include "klor/sound.h"
@@ -16,10 +19,13 @@ public:
 class SoundSink {
 public:
     virtual ~SoundSink() = default;
-    // Plays or stores one piece; the format may change from piece to piece.
+    // Opens the output in the sound's format, once, before any samples.
     // Throws OutputError.
-    virtual void play(const Chunk& chunk) = 0;
-    // Ends the sound once it has been played in full. Throws OutputError.
+    virtual void start(Format format) = 0;
+    // Plays or stores interleaved frames of that format. Throws OutputError.
+    virtual void play(std::span<const std::int16_t> samples) = 0;
+    // Ends the sound once it has been played in full; a sink that was never
+    // started ends with no sound. Throws OutputError.
     virtual void finish() = 0;
 };
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "klor/convert.h"
+#include "klor/shown.h"
 
 namespace klor {
 namespace {
@@ -24,7 +24,7 @@ void put32(std::array<char, kHeaderBytes>& h, std::size_t at, std::uint64_t v) {
 }  // namespace
 
 WavWriter::WavWriter(const std::filesystem::path& path) : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
-    if (!out_) throw OutputError("cannot create " + path.string());
+    if (!out_) throw OutputError("cannot create " + shown(path.string()));
 }
 
 WavWriter::~WavWriter() {
@@ -54,32 +54,31 @@ void WavWriter::write_header() {
     if (end > static_cast<std::streamoff>(kHeaderBytes)) out_.seekp(end);
 }
 
-void WavWriter::play(const Chunk& chunk) {
-    if (!format_) {
-        format_ = chunk.format;
-        write_header();
-    }
-    const Chunk piece = convert(chunk, *format_, position_);
-    const std::uint64_t bytes = piece.samples.size() * 2;
+void WavWriter::start(Format format) {
+    format_ = format;
+    write_header();
+}
+
+void WavWriter::play(std::span<const std::int16_t> samples) {
+    const std::uint64_t bytes = samples.size_bytes();
     if (data_bytes_ + bytes > kMaxDataBytes)
-        throw OutputError(path_.string() + ": the sound does not fit in a WAV file");
-    std::vector<char> le;
-    le.reserve(bytes);
-    for (auto s : piece.samples) {
-        const auto u = static_cast<std::uint16_t>(s);
-        le.push_back(static_cast<char>(u & 0xFF));
-        le.push_back(static_cast<char>(u >> 8));
+        throw OutputError(shown(path_.string()) + ": the sound does not fit in a WAV file");
+    little_endian_.resize(bytes);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto u = static_cast<std::uint16_t>(samples[i]);
+        little_endian_[2 * i] = static_cast<char>(u & 0xFF);
+        little_endian_[2 * i + 1] = static_cast<char>(u >> 8);
     }
-    out_.write(le.data(), static_cast<std::streamsize>(le.size()));
+    out_.write(little_endian_.data(), static_cast<std::streamsize>(little_endian_.size()));
     data_bytes_ += bytes;
-    if (!out_) throw OutputError("cannot write " + path_.string());
+    if (!out_) throw OutputError("cannot write " + shown(path_.string()));
 }
 
 void WavWriter::finish() {
     finished_ = true;
     write_header();
     out_.close();
-    if (!out_) throw OutputError("cannot write " + path_.string());
+    if (!out_) throw OutputError("cannot write " + shown(path_.string()));
 }
 
 }  // namespace klor

@@ -5,20 +5,20 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include "klor/sound_sink.h"
 
 namespace klor {
 
-// The file takes the format of the first piece; later pieces in another
-// format are converted to it, so the file lasts as long as the sound.
 class WavWriter : public SoundSink {
 public:
     // Creates or truncates the file. Throws OutputError.
     explicit WavWriter(const std::filesystem::path& path);
     ~WavWriter() override;
 
-    void play(const Chunk& chunk) override;
+    void start(Format format) override;
+    void play(std::span<const std::int16_t> samples) override;
     void finish() override;
 
 private:
@@ -28,7 +28,7 @@ private:
     std::ofstream out_;
     std::optional<Format> format_;
     std::uint64_t data_bytes_ = 0;
-    double position_ = 0;  // carried by the conversion
+    std::vector<char> little_endian_;  // the samples as the file stores them
     bool finished_ = false;
 };
 

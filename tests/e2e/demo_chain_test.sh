@@ -6,6 +6,8 @@ source "$E2E_LIB"
 examples=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples" && pwd)
 
 # A klor on PATH that records how it was called and adds options of ours.
+# klordeck calls it as "klor NAME /O"; a line with /O takes no options, so
+# the wrapper passes the name alone after them.
 # usage: player_with OPTION...
 player_with() {
     mkdir -p "$WORK/bin"
@@ -14,7 +16,7 @@ player_with() {
         echo "printf '%s\n' \"\$*\" > '$WORK/called'"
         printf 'exec "%s"' "$KLOR"
         printf ' "%s"' "$@"
-        echo ' "$@"'
+        echo ' -- "$1"'
     } > "$WORK/bin/klor"
     chmod +x "$WORK/bin/klor"
     rm -f "$WORK/called"

@@ -24,7 +24,7 @@ TEST(Examples, EverySoundPlaysAndItsWavLastsAsLongAsTheSound) {
         TempDir dir;
         fs::copy_file(sound, dir.path() / sound.filename());
         const std::string name = sound.stem().string();
-        const Outcome wav = run_klor(dir.path(), {"-q", "-o", "out.wav", name, "/O"});
+        const Outcome wav = run_klor(dir.path(), {"-q", "-o", "out.wav", name});
         ASSERT_EQ(wav.status, 0) << name << ": " << wav.err;
         std::uint64_t frames = 0;
         for (const auto& chunk : decode_all(read_bytes(sound))) frames += chunk.frames();

@@ -20,7 +20,7 @@ class NameLookup : public testing::TestWithParam<Lookup> {};
 TEST_P(NameLookup, FindsTheFileAsTheDosPlayerDid) {
     TempDir dir;
     for (const char* f : GetParam().files) dir.write(f, kBeep);
-    const Outcome run = run_klor(dir.path(), {"-o", "out.wav", GetParam().argument, "/O"});
+    const Outcome run = run_klor(dir.path(), {"-o", "out.wav", GetParam().argument});
     if (GetParam().played) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, std::string("Writing ") + GetParam().played + " to out.wav\n");
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Names, NameLookup,
 TEST(Klor, PlaysThroughTheNullDriverAndSaysSo) {
     TempDir dir;
     dir.write("BEEP.VOC", kBeep);
-    const Outcome run = run_klor(dir.path(), {"-d", "null", "BEEP", "/o"});
+    const Outcome run = run_klor(dir.path(), {"-d", "null", "BEEP"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Playing BEEP.VOC\n");
 }
@@ -65,7 +65,7 @@ TEST(Klor, NoSoundDeviceGivesOneLineAndStatusFour) {
     // An ALSA without any configuration has no device, and says so at length.
     // Its libao plugin leaks on the way out, which is none of ours to report.
     const Outcome run =
-        run_klor(dir.path(), {"-d", "alsa", "BEEP", "/O"}, "ALSA_CONFIG_PATH=empty.conf ASAN_OPTIONS=detect_leaks=0");
+        run_klor(dir.path(), {"-d", "alsa", "BEEP"}, "ALSA_CONFIG_PATH=empty.conf ASAN_OPTIONS=detect_leaks=0");
     EXPECT_EQ(run.status, 4);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("klor: no sound device available (", 0), 0u) << run.err;
@@ -104,9 +104,78 @@ TEST(Klor, HelpAndVersion) {
     const Outcome help = run_klor(dir.path(), {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: klor ", 0), 0u);
+    const Outcome short_help = run_klor(dir.path(), {"-h"});
+    EXPECT_EQ(short_help.status, 0);
+    EXPECT_EQ(short_help.out, help.out);
     const Outcome version = run_klor(dir.path(), {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("klor (KLORDECK) ", 0), 0u);
+}
+
+// klordeck runs "KLOR NAME /O" with NAME from its data file: a name there
+// must never turn into an option that writes a file or picks a driver.
+TEST(Klor, TheDosCallTakesNoOptions) {
+    struct Case {
+        std::initializer_list<std::string> args;
+        const char* looked_for;
+    };
+    for (const auto& c : {Case{{"-oLX", "/O"}, "-oLX"}, Case{{"/o", "-q"}, "-q"}, Case{{"-h", "/O"}, "-h"},
+                          Case{{"--help", "/O"}, "--help"}, Case{{"-dnull", "/O"}, "-dnull"}}) {
+        TempDir dir;
+        const Outcome run = run_klor(dir.path(), c.args);
+        EXPECT_EQ(run.status, 2) << c.looked_for;
+        EXPECT_EQ(run.out, "") << c.looked_for;
+        EXPECT_EQ(run.err, std::string("klor: ") + c.looked_for + ": no such sound file (looked for " + c.looked_for +
+                               ".VOC)\n");
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.looked_for << " wrote a file";
+    }
+    TempDir dir;
+    dir.write("BEEP.VOC", kBeep);
+    const Outcome split = run_klor(dir.path(), {"-oL", "BEEP", "/O"});
+    EXPECT_EQ(split.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "L"));
+    dir.write("-OLX.VOC", kBeep);
+    const Outcome run = run_klor(dir.path(), {"-o", "out.wav", "--", "-oLX"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Writing -OLX.VOC to out.wav\n");
+}
+
+// A name that holds an escape sequence would retitle or reprogram the
+// user's terminal if it were printed as it is.
+TEST(Klor, NamesAreShownWithControlBytesEscaped) {
+    TempDir dir;
+    const Outcome missing = run_klor(dir.path(), {std::string("\x1B]2;pwned\x07"), "/O"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "klor: \\x1B]2;pwned\\x07: no such sound file (looked for \\x1B]2;pwned\\x07.VOC)\n");
+    dir.write("A\tB\x7F.VOC", kBeep);
+    const Outcome played = run_klor(dir.path(), {"-d", "null", "a\tb\x7F"});
+    EXPECT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(played.out, "Playing A\\x09B\\x7F.VOC\n");
+    const Outcome wav = run_klor(dir.path(), {"-o", "no/\x1B[2J/x.wav", "A\tB\x7F"});
+    EXPECT_EQ(wav.status, 4);
+    EXPECT_EQ(wav.err, "klor: cannot create no/\\x1B[2J/x.wav\n");
+    const Outcome driver = run_klor(dir.path(), {"-d", "\x1B[2J", "A\tB\x7F"});
+    EXPECT_EQ(driver.status, 4);
+    EXPECT_EQ(driver.err, "klor: no such sound driver: \\x1B[2J\n");
+}
+
+// A repeat count of FFFFh plays until the user stops it; a file written
+// from it would never end, so the file holds the body once.
+TEST(Klor, EndlessRepeatIsWrittenOnceToAFile) {
+    TempDir dir;
+    dir.write("LOOP.VOC", Voc()
+                              .sound(156, 0, Bytes(10, 150))
+                              .repeat(0xFFFF)
+                              .sound(156, 0, Bytes(100, 140))
+                              .silence(50, 156)
+                              .repeat_end()
+                              .sound(156, 0, Bytes(20, 130))
+                              .end()
+                              .bytes());
+    const Outcome run = run_klor(dir.path(), {"-q", "-o", "out.wav", "loop"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "klor: LOOP.VOC: the sound repeats endlessly; its repeat is written once\n");
+    EXPECT_EQ(sox_info(dir.path() / "out.wav").frames, 180u);
 }
 
 TEST(Klor, WavLastsAsLongAsTheSoundWithItsRepeats) {

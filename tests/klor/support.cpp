@@ -1,8 +1,10 @@
 #include "klor/support.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -84,8 +86,33 @@ Bytes random_bytes(std::size_t count, unsigned seed) {
     return b;
 }
 
+std::vector<std::int16_t> sine(double frequency, unsigned rate, std::size_t frames, double amplitude, bool anti_phase) {
+    std::vector<std::int16_t> out;
+    for (std::size_t n = 0; n < frames; ++n) {
+        const auto v = static_cast<std::int16_t>(
+            std::lround(amplitude * std::sin(2 * std::numbers::pi * frequency * static_cast<double>(n) / rate)));
+        out.push_back(v);
+        if (anti_phase) out.push_back(static_cast<std::int16_t>(-v));
+    }
+    return out;
+}
+
+Bytes pcm16(const std::vector<std::int16_t>& samples) {
+    Bytes bytes;
+    for (auto s : samples) {
+        bytes.push_back(static_cast<std::uint8_t>(s & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>((s >> 8) & 0xFF));
+    }
+    return bytes;
+}
+
+std::istringstream stream_of(const Bytes& file) {
+    return std::istringstream(std::string(file.begin(), file.end()), std::ios::binary);
+}
+
 std::vector<Chunk> decode_all(const Bytes& file, std::size_t max_chunks) {
-    VocDecoder decoder(file);
+    auto in = stream_of(file);
+    VocDecoder decoder(in);
     std::vector<Chunk> chunks;
     Chunk chunk;
     while (chunks.size() < max_chunks && decoder.next(chunk)) chunks.push_back(chunk);

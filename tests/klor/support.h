@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,16 @@ private:
 };
 
 Bytes random_bytes(std::size_t count, unsigned seed);
+
+// A sine of `frequency` at `rate`, `frames` long; with `anti_phase`, a
+// stereo one whose right channel is the left one negated.
+std::vector<std::int16_t> sine(double frequency, unsigned rate, std::size_t frames, double amplitude,
+                               bool anti_phase = false);
+// Samples as 16-bit little-endian PCM, as a VOC block holds them.
+Bytes pcm16(const std::vector<std::int16_t>& samples);
+
+// The bytes as a file that the decoder reads.
+std::istringstream stream_of(const Bytes& file);
 
 // Every piece of sound the decoder gives, with a cap for endless files.
 std::vector<Chunk> decode_all(const Bytes& file, std::size_t max_chunks = 10000);

@@ -70,6 +70,15 @@ TEST(VocBlocks, ExtendedBlockSetsRateChannelsAndCodecOfTheNextSoundOnly) {
     EXPECT_EQ(chunks[1].format, (Format{10000, 1}));
 }
 
+TEST(VocBlocks, AStereoFrameSplitBetweenBlocksKeepsItsChannels) {
+    // Three samples in block 1 and three in block 2: the third sample waits
+    // for the fourth instead of being dropped, which would swap the channels.
+    const auto file = Voc().extended(8000, 2, 0).sound(0, 0, {129, 130, 131}).more({132, 133, 134}).end();
+    const auto chunks = decode_all(file.bytes());
+    for (const auto& chunk : chunks) EXPECT_EQ(chunk.samples.size() % 2, 0u);
+    EXPECT_EQ(samples_of(chunks), (Samples{256, 512, 768, 1024, 1280, 1536}));
+}
+
 TEST(VocBlocks, NewFormatBlockCarriesRateChannelsAndCodec) {
     const auto file = Voc().new_sound(44100, 16, 2, 4, {1, 0, 2, 0, 3, 0, 0xFF, 0xFF}).more({4, 0, 5, 0}).end();
     const auto chunks = decode_all(file.bytes());

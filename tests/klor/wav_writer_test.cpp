@@ -12,7 +12,8 @@ SoxInfo write_and_read(const Bytes& voc) {
     TempDir dir;
     {
         WavWriter wav(dir.path() / "out.wav");
-        play_voc(voc, wav);
+        auto in = stream_of(voc);
+        play_voc(in, wav, EndlessRepeat::Once);
     }
     return sox_info(dir.path() / "out.wav");
 }

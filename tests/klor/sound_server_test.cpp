@@ -1,0 +1,156 @@
+// The sound that comes out: klor plays through its default driver (no -d)
+// into a private PulseAudio server, whose null sink is recorded. The
+// recording must hold the sound: as long as the decoded file, and alike in
+// shape, channel by channel, to the file's own decoding resampled by sox.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
+#include "klor/sound_server.h"
+
+namespace klor::test {
+namespace {
+namespace fs = std::filesystem;
+
+using Samples = std::vector<std::int16_t>;
+constexpr unsigned kRate = SoundServer::kRate;
+constexpr unsigned kChannels = SoundServer::kChannels;
+
+const fs::path kExamples = KLOR_EXAMPLES;
+
+Samples read_raw(const fs::path& file) {
+    const std::string bytes = read_text(file);
+    Samples samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                               (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
+    return samples;
+}
+
+std::vector<double> channel_of(const Samples& interleaved, unsigned channel) {
+    std::vector<double> out;
+    for (std::size_t i = channel; i < interleaved.size(); i += kChannels) out.push_back(interleaved[i]);
+    return out;
+}
+
+// The first and one past the last sample louder than a tenth of `peak`.
+std::pair<std::size_t, std::size_t> sounding(const std::vector<double>& x, double peak) {
+    const auto loud = [&](double v) { return std::abs(v) > peak / 10; };
+    const auto first = std::find_if(x.begin(), x.end(), loud);
+    const auto last = std::find_if(x.rbegin(), x.rend(), loud);
+    if (first == x.end()) return {0, 0};
+    return {static_cast<std::size_t>(first - x.begin()), static_cast<std::size_t>(x.rend() - last)};
+}
+
+// The file as klor decodes it, brought by sox to the sink's rate and channels.
+Samples reference_of(const fs::path& voc, const fs::path& folder) {
+    fs::copy_file(voc, folder / "REF.VOC", fs::copy_options::overwrite_existing);
+    const Outcome decoded = run_klor(folder, {"-q", "-o", "ref.wav", "REF"});
+    if (decoded.status != 0) throw std::runtime_error("klor could not decode the reference: " + decoded.err);
+    const Outcome resampled = run_shell(
+        "sox -V1 ref.wav -r " + std::to_string(kRate) + " -c " + std::to_string(kChannels) + " -t s16 -L ref.raw",
+        folder);
+    if (resampled.status != 0) throw std::runtime_error("sox could not resample the reference: " + resampled.err);
+    return read_raw(folder / "ref.raw");
+}
+
+// Each channel of the recording holds the reference's: the same length of
+// sound, at about the same level, and the same waveform at the best lag.
+void expect_recording_holds(const Samples& recording, const Samples& reference, const std::string& what) {
+    for (unsigned c = 0; c < kChannels; ++c) {
+        const auto rec = channel_of(recording, c), ref = channel_of(reference, c);
+        const double peak =
+            *std::max_element(ref.begin(), ref.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
+        const auto [ref_start, ref_end] = sounding(ref, std::abs(peak));
+        const auto [rec_start, rec_end] = sounding(rec, std::abs(peak));
+        ASSERT_GT(ref_end, ref_start) << what;
+        ASSERT_GT(rec_end, rec_start) << what << ": the recording is silent in channel " << c;
+        EXPECT_NEAR(static_cast<double>(rec_end - rec_start), static_cast<double>(ref_end - ref_start), kRate * 0.02)
+            << what << ": the sound in channel " << c << " lasts another length";
+
+        // The lag within a few milliseconds of where the sound starts.
+        double best = -1, level = 0;
+        const std::ptrdiff_t estimate = static_cast<std::ptrdiff_t>(rec_start) - static_cast<std::ptrdiff_t>(ref_start);
+        for (std::ptrdiff_t lag = estimate - 200; lag <= estimate + 200; ++lag) {
+            double dot = 0, rec_energy = 0, ref_energy = 0;
+            for (std::size_t i = ref_start; i < ref_end; ++i) {
+                const std::ptrdiff_t j = static_cast<std::ptrdiff_t>(i) + lag;
+                const double r = j >= 0 && static_cast<std::size_t>(j) < rec.size() ? rec[j] : 0;
+                dot += r * ref[i];
+                rec_energy += r * r;
+                ref_energy += ref[i] * ref[i];
+            }
+            const double correlation = dot / std::sqrt(rec_energy * ref_energy + 1);
+            if (correlation > best) {
+                best = correlation;
+                level = std::sqrt(rec_energy / ref_energy);
+            }
+        }
+        EXPECT_GT(best, 0.95) << what << ": channel " << c << " does not hold the sound";
+        EXPECT_NEAR(level, 1.0, 0.3) << what << ": channel " << c << " plays at another level";
+    }
+}
+
+class SoundServerTest : public testing::Test {
+protected:
+    // Plays `name` of `folder` as a user would, recording what the sink got.
+    Outcome play_recorded(const std::string& name, const fs::path& folder) {
+        server_.start_recording(server_.folder() / "rec.raw");
+        const Outcome run = server_.run(std::string(KLOR_BINARY) + " " + name, folder);
+        server_.stop_recording();
+        return run;
+    }
+    Samples recording() const { return read_raw(server_.folder() / "rec.raw"); }
+
+    SoundServer server_;
+    TempDir work_;
+};
+
+TEST_F(SoundServerTest, DemoSoundsComeOutOfTheDefaultDriver) {
+    for (const char* name : {"BEEP", "CHORD"}) {
+        fs::copy_file(kExamples / (std::string(name) + ".VOC"), work_.path() / (std::string(name) + ".VOC"));
+        const Outcome run = play_recorded(std::string(name) + " /O", work_.path());
+        ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+        EXPECT_EQ(run.out, std::string("Playing ") + name + ".VOC\n");
+        expect_recording_holds(recording(), reference_of(kExamples / (std::string(name) + ".VOC"), work_.path()), name);
+    }
+}
+
+// Pauses at another rate and a later sound at another rate: one stream for
+// the whole file, and no gap where the format changes.
+TEST_F(SoundServerTest, TheDeviceIsOpenedOncePerFile) {
+    const auto tone = [](unsigned rate, double seconds) {
+        return pcm16(sine(660, rate, static_cast<std::size_t>(rate * seconds), 9000));
+    };
+    const fs::path file = work_.write("MIXED.VOC", Voc()
+                                                       .new_sound(11025, 16, 1, 4, tone(11025, 0.2))
+                                                       .silence(800, 131)  // 0.1 s at 8000 Hz
+                                                       .new_sound(22050, 16, 1, 4, tone(22050, 0.2))
+                                                       .silence(400, 131)
+                                                       .new_sound(11025, 16, 1, 4, tone(11025, 0.1))
+                                                       .end()
+                                                       .bytes());
+    server_.start_counting_streams();
+    const Outcome run = play_recorded("MIXED /O", work_.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(server_.streams_opened(), 1);
+    expect_recording_holds(recording(), reference_of(file, work_.path()), "MIXED");
+}
+
+// `make demo` as a new user runs it: klordeck picks a sound, and it is heard.
+TEST_F(SoundServerTest, TheDemoMakesASound) {
+    server_.start_recording(server_.folder() / "rec.raw");
+    const Outcome demo = server_.run("sh " + std::string(KLOR_DEMO_SCRIPT) + " " + KLORDECK_BUILD, work_.path());
+    server_.stop_recording();
+    ASSERT_EQ(demo.status, 0) << demo.out << demo.err;
+    std::smatch played;
+    const std::string out = demo.out;
+    ASSERT_TRUE(std::regex_search(out, played, std::regex("Playing ([A-Z]+)\\.VOC"))) << out;
+    expect_recording_holds(recording(), reference_of(kExamples / (played[1].str() + ".VOC"), work_.path()),
+                           "the demo's " + played[1].str());
+}
+
+}  // namespace
+}  // namespace klor::test
