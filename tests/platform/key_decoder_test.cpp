@@ -88,10 +88,10 @@ TEST(KeyDecoder, TerminalBytesGiveThePcKeystrokes) {
     for (const Case& c : cases) EXPECT_EQ(decode_all(c.bytes), c.keys) << c.name;
 }
 
-// Every sequence of the terminal reference's key table, terminal family by
-// family: x xterm and VTE, t tmux, L the Linux console, rxvt; "all" where
-// they agree. Where a terminal sends the same bytes for two keys, the
-// decoder can only give one of them.
+// The special keys as the common terminals send them, family by family:
+// x xterm and VTE, t tmux, L the Linux console, rxvt; "all" where they
+// agree. Where a terminal sends the same bytes for two keys, the decoder
+// can only give one of them.
 struct ReferenceRow {
     const char* key;
     const char* family;
@@ -100,7 +100,7 @@ struct ReferenceRow {
     unsigned char erase = 0x7F;
 };
 
-TEST(KeyDecoder, EverySequenceOfTheTerminalReferenceGivesItsPcKey) {
+TEST(KeyDecoder, EverySequenceOfTheCommonTerminalsGivesItsPcKey) {
     const Keystroke enter{0x0D, 0x1C}, ctrl_enter{0x0A, 0x1C}, esc{0x1B, 0x01}, backspace{0x08, 0x0E}, tab{0x09, 0x0F};
     const ReferenceRow rows[] = {
         {"Enter", "all", "\r", {enter}},
