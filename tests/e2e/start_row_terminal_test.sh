@@ -33,6 +33,13 @@ check_above() {
     check "$1: the shell's lines right above it" "$expected" "$(tmux_screen | head -n $(($3 - 1)) | sed 's/ *$//')"
 }
 
+# check_first NAME TEXT ROW LINES: the program's first line is TEXT, on
+# ROW, with the shell's last lines right above it.
+check_first() {
+    check "$1: its row" "$2" "$(row "$3")"
+    check_above "$1" "$4" "$3"
+}
+
 # start LINES COMMAND: the shell clears the pane, prints LINES lines and
 # runs the command, so that the cursor starts on row LINES+1 (row 25 for 30).
 start() {
@@ -53,8 +60,7 @@ for lines in 0 5 23 30; do
     name="CE from row $start_row"
     start "$lines" "$run CE"
     wait_for_screen '^Include in Data File (Y/N): A' 10 > /dev/null || fail "$name: no question"
-    check "$name: the question's row" "Include in Data File (Y/N): A" "$(row "$at")"
-    check_above "$name" "$lines" "$at"
+    check_first "$name" "Include in Data File (Y/N): A" "$at" "$lines"
     tmux_keys n
     ended "$name"
 
@@ -63,17 +69,15 @@ for lines in 0 5 23 30; do
     wait_for_screen '^Description for .Voc file: A' 10 > /dev/null || fail "$name: no prompt"
     tmux_keys -l hi
     wait_for_screen '^hi' 10 > /dev/null || fail "$name: no echo"
-    check "$name: the prompt's row" "Description for .Voc file: A" "$(row "$at")"
+    check_first "$name" "Description for .Voc file: A" "$at" "$lines"
     check "$name: the entry on the row below" "hi" "$(row $((at + 1)))"
-    check_above "$name" "$lines" "$at"
     tmux_keys Enter
     ended "$name"
 
     name="CB from row $start_row"
     start "$lines" "$run CB"
     wait_for_screen '^Include in Data File (Y/N): A' 10 > /dev/null || fail "$name: no question"
-    check "$name: the question's row" "Include in Data File (Y/N): A" "$(row "$at")"
-    check_above "$name" "$lines" "$at"
+    check_first "$name" "Include in Data File (Y/N): A" "$at" "$lines"
     tmux_keys y
     wait_for_screen '^Description for .Voc file: A' 10 > /dev/null || fail "$name: no prompt"
     include_row=$(tmux_screen | grep -n '^Include' | cut -d: -f1)
@@ -87,8 +91,7 @@ for lines in 0 5 23 30; do
     printf 'ONE  a sound\r\nTWO  a sound\r\n' > "$WORK/voc/KLORDECK.DAT"
     tmux_run_checked "clear; for i in \$(seq 1 $lines); do echo line\$i; done; $run D"
     ended "$name"
-    check "$name: its row" "  a sound" "$(row "$at")"
-    check_above "$name" "$lines" "$at"
+    check_first "$name" "  a sound" "$at" "$lines"
 
     # Standard output redirected: the prompt goes there, the echo of the
     # typing stands where the cursor is.
@@ -99,8 +102,7 @@ for lines in 0 5 23 30; do
     while [ "$i" -lt 200 ] && ! grep -q Description "$WORK/out" 2>/dev/null; do sleep 0.05; i=$((i + 1)); done
     tmux_keys -l hi
     wait_for_screen '^hi' 10 > /dev/null || fail "$name: no echo"
-    check "$name: the echo's row" "hi" "$(row "$echo_at")"
-    check_above "$name" "$lines" "$echo_at"
+    check_first "$name" "hi" "$echo_at" "$lines"
     tmux_keys Enter
     ended "$name"
 
@@ -109,10 +111,9 @@ for lines in 0 5 23 30; do
     block_at=$(first_row "$start_row" 3)
     start "$lines" "printf 'Ydesc\\r' | $run CB"
     ended "$name"
-    check "$name: the question's row" "Include in Data File (Y/N): A" "$(row "$block_at")"
+    check_first "$name" "Include in Data File (Y/N): A" "$block_at" "$lines"
     check "$name: the prompt below it" "Description for .Voc file: A" "$(row $((block_at + 1)))"
     check "$name: the echo below that" "desc" "$(row $((block_at + 2)))"
-    check_above "$name" "$lines" "$block_at"
 done
 
 finish
