@@ -24,6 +24,14 @@ resize_and_wait() {
     while [ "$i" -lt 200 ] && [ "$(queries)" -le "$before" ]; do sleep 0.05; i=$((i + 1)); done
     [ "$(queries)" -gt "$before" ] || fail "$3: the program did not follow the resize"
 }
+# tmux resizes the pane's terminal a little after the command: wait until the
+# terminal has the size (and so the program its signal).
+wait_for_terminal_size() {
+    local tty i=0
+    tty=$(tmux_cmd display -p -t e2e '#{pane_tty}')
+    while [ "$i" -lt 200 ] && [ "$(stty -F "$tty" size 2>/dev/null)" != "$2 $1" ]; do sleep 0.05; i=$((i + 1)); done
+    [ "$(stty -F "$tty" size 2>/dev/null)" = "$2 $1" ] || fail "the terminal did not take the size $1x$2"
+}
 # The row on which the text begins, from 1.
 text_row() { tmux_screen | grep -n "^$1" | tail -1 | cut -d: -f1; }
 
@@ -66,5 +74,26 @@ for lines in 5 30; do
     check "$name: the description is stored whole" "$(printf 'A  >> %sZ\r\n' "$TEXT" | od -An -v -tx1 | tr -d ' \n')" \
         "$(hex_of "$WORK/voc/KLORDECK.DAT")"
 done
+
+# A resize while a question waits: the next question takes the new size and
+# follows right below the first, where the terminal moved it.
+: > "$WORK/voc/B.VOC"
+tmux_cmd resize-window -t e2e -x 80 -y 25
+tmux_run_checked "clear; for i in \$(seq 1 30); do echo line\$i; done; env -u COMSPEC '$KLORDECK' CE"
+wait_for_screen '^Include in Data File (Y/N): A' 10 > /dev/null || fail "question: no first question"
+tmux_cmd resize-window -t e2e -x 30 -y 10
+wait_for_terminal_size 30 10
+tmux_keys n
+wait_for_screen '^B *$' 10 > /dev/null || fail "question: no second question"
+r=$(($(text_row 'B *$') - 1))
+check "question at 30x10: the first question right above the second" \
+    "Include in Data File (Y/N): A" "$(tmux_screen | sed -n "$((r - 2))p" | sed 's/ *$//')"
+check "question at 30x10: the second question's prompt" "Include in Data File (Y/N):" \
+    "$(tmux_screen | sed -n "${r}p" | sed 's/ *$//')"
+check "question at 30x10: its name does not fit on the row and starts the next" "B" \
+    "$(tmux_screen | sed -n "$((r + 1))p" | sed 's/ *$//')"
+tmux_keys n
+wait_for_file "$WORK/status" 10 || fail "question: the program did not end"
+check "question: exit status" 0 "$(cat "$WORK/status")"
 
 finish
