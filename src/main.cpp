@@ -1,10 +1,22 @@
 // klordeck: keeps a list of VOC sound files in KLORDECK.DAT and plays one of
 // them at random; with C it builds the list from the folder's VOC files.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/about.h"
 #include "core/main_routine.h"
 #include "platform/dos.h"
 #include "services/service_steps.h"
 
 int main(int argc, char** argv) {
+    // Answered before start-up: nothing of the terminal or the folder is touched.
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (const std::optional<std::string> answer = klordeck::information_asked(arguments)) {
+        std::fwrite(answer->data(), 1, answer->size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     platform::init_process(argc, argv);
     klordeck::add_service_steps();
     return klordeck::run_program();

@@ -74,6 +74,15 @@ public:
         if (echo_) screen_show_cursor(CursorShape::hidden);
     }
 
+    // After a resize of the window the terminal has moved the text, and the
+    // cursor with it, to fit the new width: the whole text is drawn again
+    // from its first character, which stands as many places before the
+    // cursor as the cursor index says, so it covers the old one exactly.
+    void follow_resize() {
+        if (!echo_ || !screen_follow_resize(text_.size() - shown_)) return;
+        redraw_after_move_from(shown_, 0, text_.size());
+    }
+
     // Carries out one key; true when it was Enter.
     bool act(TranslatedKey key) {
         switch (key.key_class) {
@@ -315,7 +324,9 @@ Text line_entry(const SourcePlace& where) {
     entry.begin();
     for (;;) {
         if (console && !platform::keystroke_waiting(0)) entry.apply_pending();
+        entry.follow_resize();
         entry.show_cursor_and_wait();
+        if (console && !platform::wait_for_keystroke_or_resize()) continue;
         std::optional<TranslatedKey> key;
         if (console) {
             key = translate_keystroke(platform::take_keystroke());

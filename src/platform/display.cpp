@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/cursor_report.h"
+#include "platform/signals.h"
 #include "platform/terminal_display.h"
 #include "platform/tty.h"
 
@@ -38,13 +39,19 @@ void write_to_terminal(std::string_view bytes) {
     tty_write(bytes);
 }
 
+// The display follows its window: a resize is noted as it comes.
+TerminalDisplay make_terminal_display() {
+    watch_window_size();
+    return TerminalDisplay(
+        TerminalDisplay::Link{terminal_size, [] { return query_cursor_place(kCursorReportMilliseconds); },
+                              write_to_terminal, take_window_size_change},
+        user_locale_is_utf8());
+}
+
 }  // namespace
 
 Display& terminal_display() {
-    static TerminalDisplay display(
-        TerminalDisplay::Link{terminal_size, [] { return query_cursor_place(kCursorReportMilliseconds); },
-                              write_to_terminal},
-        user_locale_is_utf8());
+    static TerminalDisplay display = make_terminal_display();
     return display;
 }
 

@@ -34,8 +34,17 @@ public:
     // it does not answer.
     virtual std::optional<CursorPlace> cursor_place() = 0;
 
+    // Whether the display changed size since this was last asked (the
+    // user resized the terminal's window).
+    virtual bool take_size_change() = 0;
+
     // Glyphs of the bytes in cells (row, column) onwards, within the row.
     virtual void put(int row, int column, std::string_view bytes) = 0;
+    // The cursor in the pending wrap at the end of row goes on at column 1
+    // of the row below, as a long line wraps (a line break is no wrap);
+    // when row is bottom, rows top to bottom scroll up first and the cursor
+    // stays on row bottom.
+    virtual void wrap(int row, int top, int bottom) = 0;
     // Rows top to bottom move up by one; the bottom one becomes blank.
     virtual void scroll_up(int top, int bottom) = 0;
     // Rows top to bottom become blank.

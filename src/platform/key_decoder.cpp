@@ -193,6 +193,12 @@ SequenceTable make_table() {
     for (const char* final : {"A", "B", "C", "D", "H", "F"}) {  // application cursor mode
         add(table, std::string("\x1bO") + final, table.at(std::string("\x1b[") + final));
     }
+    // Ctrl-Left and Ctrl-Right as rxvt sends them, and the older form with
+    // the modifier alone.
+    add_extended(table, "\x1bOd", 0x73);
+    add_extended(table, "\x1bOc", 0x74);
+    add_extended(table, "\x1b[5D", 0x73);
+    add_extended(table, "\x1b[5C", 0x74);
 
     // F1 to F12 with Shift, Ctrl and Alt.
     const char* const numbers[] = {"11", "12", "13", "14", "15", "17", "18", "19", "20", "21", "23", "24"};
@@ -221,6 +227,7 @@ SequenceTable make_table() {
     // Ctrl-Enter, where the terminal tells it from Enter.
     add(table, "\x1b[27;5;13~", {0x0A, 0x1C});
     add(table, "\x1b[13;5u", {0x0A, 0x1C});
+    add_extended(table, "\x1b[50;5u", 0x03);  // Ctrl-2, in the same form
     // The keypad in application mode.
     add(table, "\x1bOM", {0x0D, 0xE0});
     const struct {

@@ -65,8 +65,9 @@ bool hold_head(bool timed_out) {
 }
 
 // Reads from the terminal until a keystroke is held, a Ctrl-Break request
-// has come, or wait_ms (-1: no limit) has passed with nothing to decode.
-bool settle(int wait_ms) {
+// has come, or wait_ms (-1: no limit) has passed with nothing to decode;
+// with until_resize, also until the window changes size.
+bool settle(int wait_ms, bool until_resize = false) {
     bool waited = false;
     for (;;) {
         if (take_break_request()) break_pending = true;
@@ -77,6 +78,7 @@ bool settle(int wait_ms) {
             continue;
         }
         if (tty_fd() < 0 || (waited && wait_ms >= 0)) return false;
+        if (until_resize && window_size_change_pending()) return false;
         tty_fill_queue(wait_ms);
         waited = true;
     }
@@ -97,6 +99,11 @@ bool keyboard_is_console() {
 bool keystroke_waiting(int wait_ms) {
     if (script == Script::keystrokes) return !scripted_keys.empty();
     return settle(wait_ms);
+}
+
+bool wait_for_keystroke_or_resize() {
+    if (script == Script::keystrokes || tty_fd() < 0) return true;
+    return settle(-1, true);
 }
 
 Keystroke take_keystroke() {

@@ -22,6 +22,12 @@ bool keyboard_is_console();
 // a waiting keystroke.
 bool keystroke_waiting(int wait_ms);
 
+// Waits until take_keystroke() has its answer ready (a keystroke, a
+// Ctrl-Break request, or no terminal to wait on), or the terminal's window
+// changes size first: then false, with nothing taken, so that the caller
+// can draw again before it waits on.
+bool wait_for_keystroke_or_resize();
+
 // Takes the next keystroke, waiting for it. A Ctrl-Break request gives
 // (00h, 00h).
 Keystroke take_keystroke();

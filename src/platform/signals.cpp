@@ -134,4 +134,25 @@ void drain_signal_wake_fd() {
     while (read(wake_pipe[0], buffer, sizeof buffer) > 0) {}
 }
 
+namespace {
+
+volatile sig_atomic_t pending_window_size_change = 0;
+
+void on_window_size_change(int) {
+    pending_window_size_change = 1;
+    wake_up();
+}
+
+}  // namespace
+
+void watch_window_size() { handle(SIGWINCH, on_window_size_change); }
+
+bool take_window_size_change() {
+    if (pending_window_size_change == 0) return false;
+    pending_window_size_change = 0;
+    return true;
+}
+
+bool window_size_change_pending() { return pending_window_size_change != 0; }
+
 }  // namespace platform

@@ -34,4 +34,11 @@ void reset_signals_in_child();  // every handler back to its default
 int signal_wake_fd();
 void drain_signal_wake_fd();
 
+// SIGWINCH: the terminal's window changed size. The handler notes it (and
+// wakes a wait like the others); take_window_size_change() is true once
+// after each change, window_size_change_pending() looks without taking.
+void watch_window_size();
+bool take_window_size_change();
+bool window_size_change_pending();
+
 }  // namespace platform

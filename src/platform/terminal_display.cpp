@@ -35,6 +35,13 @@ DisplaySize TerminalDisplay::size() {
 }
 
 std::optional<CursorPlace> TerminalDisplay::cursor_place() {
+    // The report has to count everything drawn so far.
+    settle_wrap();
+    reset_region();
+    if (!out_.empty()) {
+        link_.write(out_);
+        out_.clear();
+    }
     const std::optional<CursorPlace> place = link_.cursor_place();
     if (place) {
         place_known_ = true;
@@ -50,11 +57,19 @@ void TerminalDisplay::hide() {
     visible_ = Known::no;
 }
 
+bool TerminalDisplay::take_size_change() { return link_.take_size_change(); }
+
 void TerminalDisplay::cursor_position(int row, int column) {
     out_ += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
     place_known_ = true;
     row_ = row;
     column_ = column;
+    last_glyph_.clear();
+}
+
+void TerminalDisplay::forget_place() {
+    place_known_ = false;
+    last_glyph_.clear();
 }
 
 void TerminalDisplay::move_to(int row, int column) {
@@ -65,14 +80,83 @@ void TerminalDisplay::move_to(int row, int column) {
 void TerminalDisplay::put(int row, int column, std::string_view bytes) {
     if (bytes.empty()) return;
     hide();
-    move_to(row, column);
+    if (continues_wrap(row, column)) {
+        continue_wrapped_line();
+    } else {
+        settle_wrap();
+        move_to(row, column);
+    }
     for (unsigned char byte : bytes) append_cp437_glyph(out_, byte, utf8_);
     // Writing the last column leaves the terminal's cursor there with the
     // wrap pending, which the column width_+1 stands for.
     column_ += int(bytes.size());
+    last_glyph_.clear();
+    if (column_ == width_ + 1) append_cp437_glyph(last_glyph_, (unsigned char)bytes.back(), utf8_);
+}
+
+void TerminalDisplay::wrap(int row, int top, int bottom) {
+    settle_wrap();
+    // Only from its own pending wrap does the terminal wrap by itself; a
+    // region of one row is refused by some terminals.
+    const bool own_wrap = place_known_ && row_ == row && !last_glyph_.empty();
+    if (own_wrap && (row != bottom || top < bottom)) {
+        wrap_ = Wrap{row, top, bottom};
+        return;
+    }
+    if (row == bottom) scroll_up(top, bottom);
+}
+
+bool TerminalDisplay::continues_wrap(int row, int column) const {
+    if (!wrap_ || column != 1) return false;
+    return row == (wrap_->row == wrap_->bottom ? wrap_->bottom : wrap_->row + 1);
+}
+
+void TerminalDisplay::continue_wrapped_line() {
+    const Wrap told = *wrap_;
+    wrap_.reset();
+    if (told.row == told.bottom) {
+        // The terminal's wrap on the bottom margin scrolls the region. Setting
+        // the region moves the cursor, so the row's last glyph is written
+        // again to bring its wrap back.
+        const bool region_ready = region_ && region_->top == told.top && region_->bottom == told.bottom;
+        if (!region_ready) {
+            const std::string glyph = last_glyph_;
+            reset_region();
+            set_region(told.top, told.bottom);
+            cursor_position(told.bottom, width_);
+            out_ += glyph;
+        }
+    }
+    place_known_ = true;
+    row_ = told.row == told.bottom ? told.bottom : told.row + 1;
+    column_ = 1;
+}
+
+// A wrap that no put continued is drawn as a move (and a scroll).
+void TerminalDisplay::settle_wrap() {
+    if (!wrap_) return;
+    const Wrap told = *wrap_;
+    wrap_.reset();
+    if (told.row == told.bottom) scroll_up(told.top, told.bottom);
+}
+
+// Setting a region, and resetting it, moves the cursor home.
+void TerminalDisplay::set_region(int top, int bottom) {
+    out_ += "\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r";
+    region_ = Region{top, bottom};
+    forget_place();
+}
+
+void TerminalDisplay::reset_region() {
+    if (!region_) return;
+    out_ += kResetScrollRegion;
+    region_.reset();
+    forget_place();
 }
 
 void TerminalDisplay::scroll_up(int top, int bottom) {
+    settle_wrap();
+    reset_region();
     hide();
     if (top == bottom) {
         // A region of one row is refused by some terminals.
@@ -80,16 +164,16 @@ void TerminalDisplay::scroll_up(int top, int bottom) {
         out_ += kEraseLine;
         return;
     }
-    // Setting the region moves the cursor home, so position after it; a
-    // line feed on the bottom margin scrolls the region alone.
-    out_ += "\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r";
+    // A line feed on the bottom margin scrolls the region alone.
+    set_region(top, bottom);
     cursor_position(bottom, 1);
     out_ += "\n";
-    out_ += kResetScrollRegion;
-    forget_place();
+    reset_region();
 }
 
 void TerminalDisplay::clear(int top, int bottom) {
+    settle_wrap();
+    reset_region();
     hide();
     if (top == 1) {
         cursor_position(bottom, width_);
@@ -105,6 +189,8 @@ void TerminalDisplay::clear(int top, int bottom) {
 void TerminalDisplay::beep() { out_ += '\a'; }
 
 void TerminalDisplay::present(int row, int column, CursorLook look) {
+    settle_wrap();
+    reset_region();
     if (look == CursorLook::hidden) hide();
     if (column > width_) {
         // The pending wrap shows on the last column. Only writing that
@@ -132,6 +218,8 @@ void TerminalDisplay::present(int row, int column, CursorLook look) {
 }
 
 void TerminalDisplay::lost_track() {
+    wrap_.reset();
+    region_.reset();
     forget_place();
     visible_ = Known::unknown;
     shape_.reset();

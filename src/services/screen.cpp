@@ -41,14 +41,15 @@ struct ScreenState {
     int rows = 25;
     int row = 24;
     int column = 1;
-    // The cursor was found on row R: it moves up into the text window, which
-    // scrolls, before the first character is written.
-    bool start_row_due = false;
     // Where the cursor stands is asked of the terminal only when something is
     // about to be drawn: the answer has to be read past any keys typed ahead,
     // and a run that draws nothing more (play mode after its player) leaves
-    // those keys to the shell.
-    enum class PlaceQuery { none, at_start, after_command } place_query = PlaceQuery::none;
+    // those keys to the shell. Why it is asked decides what happens to a
+    // cursor found below the text window (learn_place).
+    enum class PlaceDue { none, at_start, after_command, after_resize } place_due = PlaceDue::none;
+    // After a resize: the cells of line entry's text that go on after the
+    // cursor, which the terminal has moved along with it.
+    std::size_t following = 0;
     int redirected_column = 1;
     // Until something is drawn the cursor is left as the program found it.
     CursorLook look = CursorLook::start_up;
@@ -66,9 +67,27 @@ platform::Display& display() { return test_display ? *test_display : platform::t
 
 int window_bottom() { return screen.rows - 1; }
 
+void present() {
+    if (!screen.changed && screen.look == screen.presented_look) return;
+    display().present(screen.row, screen.column, screen.look);
+    screen.presented_look = screen.look;
+    screen.changed = false;
+}
+
+// The display's size, as the screen's width and rows.
+void take_size() {
+    const platform::DisplaySize size = display().size();
+    screen.width = std::max(1, size.width);
+    screen.rows = std::max(kFewestRows, size.rows);
+    screen.row = std::min(screen.row, screen.rows);
+    screen.column = std::min(screen.column, screen.width + 1);
+}
+
 // With both standard handles redirected nothing is ever shown on the screen,
 // so the terminal is not asked (and keys typed for the shell are not read).
 bool screen_is_shown() { return !(screen.redirected && platform::stdin_redirected()); }
+
+bool place_unknown() { return screen.place_due != ScreenState::PlaceDue::none; }
 
 void set_up_if_needed() {
     if (!screen.set_up) screen_setup();
@@ -82,41 +101,70 @@ void take_cursor_place(const std::optional<platform::CursorPlace>& place) {
 
 void new_line();
 
-// At start a cursor on row R moves up into the window before the first
-// character; after a command one left there starts a new line.
+// The last row that the cursor, and the cells that follow it, stand on.
+int last_row_used(std::size_t following) {
+    if (following == 0) return screen.row;
+    const std::size_t offset = std::size_t(screen.column - 1) + following - 1;
+    return screen.row + int(offset / std::size_t(screen.width));
+}
+
+// The one rule for the cursor's place, read from the terminal before the
+// first drawing, after each command and after each resize: the cursor is
+// taken where the terminal says, and one found on row R, below the text
+// window, moves up into it as the window scrolls once. At start it keeps
+// its column; after a command a new line is started. After a resize the
+// whole screen scrolls instead, since what the terminal moved onto row R
+// to fit its new size is the program's own text (the cursor's row, or line
+// entry's text after the cursor).
 void learn_place() {
-    using PlaceQuery = ScreenState::PlaceQuery;
-    const PlaceQuery why = screen.place_query;
-    if (why == PlaceQuery::none) return;
-    screen.place_query = PlaceQuery::none;
-    take_cursor_place(display().cursor_place());
-    if (why == PlaceQuery::at_start) {
-        screen.start_row_due = screen.row == screen.rows;
-    } else if (screen.row == screen.rows) {
-        new_line();
-        screen.changed = true;
+    using PlaceDue = ScreenState::PlaceDue;
+    PlaceDue why = screen.place_due;
+    if (why == PlaceDue::none) return;
+    screen.place_due = PlaceDue::none;
+    const std::optional<platform::CursorPlace> place = display().cursor_place();
+    take_cursor_place(place);
+    // Without an answer nothing is known of what the terminal moved.
+    if (why == PlaceDue::after_resize && !place) why = PlaceDue::after_command;
+    switch (why) {
+        case PlaceDue::at_start:
+            if (screen.row < screen.rows) return;
+            screen.row = window_bottom();
+            display().scroll_up(1, window_bottom());
+            break;
+        case PlaceDue::after_command:
+            if (screen.row < screen.rows) return;
+            new_line();
+            break;
+        case PlaceDue::after_resize:
+            if (last_row_used(screen.following) < screen.rows) return;
+            display().scroll_up(1, screen.rows);
+            screen.row = std::max(1, screen.row - 1);
+            break;
+        case PlaceDue::none: return;
     }
-}
-
-void present() {
-    if (!screen.changed && screen.look == screen.presented_look) return;
-    display().present(screen.row, screen.column, screen.look);
-    screen.presented_look = screen.look;
-    screen.changed = false;
-}
-
-void settle_start_row() {
-    if (!screen.start_row_due) return;
-    screen.start_row_due = false;
-    screen.row = window_bottom();
-    display().scroll_up(1, window_bottom());
     screen.changed = true;
+}
+
+// A resize of the terminal's window: the new width and rows hold from now
+// on, and where the cursor stands (the terminal has moved it with the
+// text) is asked again before the next drawing. A reading already due (at
+// start, after a command) stays as it is: nothing was drawn since.
+bool follow_size_change(std::size_t following) {
+    if (!display().take_size_change()) return false;
+    present();
+    take_size();
+    display().lost_track();
+    screen.presented_look = CursorLook::start_up;
+    if (screen_is_shown() && !place_unknown()) {
+        screen.place_due = ScreenState::PlaceDue::after_resize;
+        screen.following = following;
+    }
+    return true;
 }
 
 // Every write leaves the cursor hidden.
 void begin_drawing() {
     learn_place();
-    settle_start_row();
     screen.changed = true;
     screen.look = CursorLook::hidden;
 }
@@ -128,10 +176,19 @@ void new_line() {
     else ++screen.row;
 }
 
+// A full row goes on at column 1 of the next: the same move as a new line,
+// told to the display as a wrap, so that the terminal keeps the line whole.
+void wrap_line() {
+    screen.row = std::min(screen.row, window_bottom());
+    screen.column = 1;
+    display().wrap(screen.row, 1, window_bottom());
+    if (screen.row < window_bottom()) ++screen.row;
+}
+
 // Bytes shown as glyphs from the cursor on, wrapping where the row is full.
 void write_glyphs(std::string_view bytes) {
     while (!bytes.empty()) {
-        if (screen.column > screen.width) new_line();
+        if (screen.column > screen.width) wrap_line();
         const std::size_t room = std::size_t(screen.width - screen.column + 1);
         const std::string_view run = bytes.substr(0, room);
         display().put(screen.row, screen.column, run);
@@ -287,6 +344,7 @@ void print_items(int target, std::initializer_list<Text> items, bool line_break,
         return;
     }
     set_up_if_needed();
+    follow_size_change(0);
     if (screen.redirected) print_redirected(items, line_break);
     else print_on_console(items, line_break);
 }
@@ -295,26 +353,28 @@ void screen_setup() {
     screen = ScreenState{};
     screen.set_up = true;
     screen.redirected = test_display ? test_output_redirected : platform::stdout_redirected();
-    const platform::DisplaySize size = display().size();
-    screen.width = std::max(1, size.width);
-    screen.rows = std::max(kFewestRows, size.rows);
+    take_size();
     take_cursor_place(std::nullopt);
-    screen.start_row_due = screen.row == screen.rows;
-    if (screen_is_shown()) screen.place_query = ScreenState::PlaceQuery::at_start;
+    if (screen_is_shown()) screen.place_due = ScreenState::PlaceDue::at_start;
 }
 
-void screen_restore() {
-    // Nothing drawn since the cursor was last handed over: it is as it was.
-    if (!screen.set_up || screen.place_query != ScreenState::PlaceQuery::none) return;
+// The cursor in its start-up look where the screen output stands. Where
+// that is not known (nothing drawn since the cursor was last handed over,
+// or the window resized since) the cursor is left where it is: the
+// terminal's own reset shows it in its start-up look.
+void hand_cursor_over() {
+    follow_size_change(0);
+    if (place_unknown()) return;
     screen.look = CursorLook::start_up;
     present();
 }
 
+void screen_restore() {
+    if (screen.set_up) hand_cursor_over();
+}
+
 void screen_before_command() {
-    if (screen.set_up) {
-        screen.look = CursorLook::start_up;
-        present();
-    }
+    if (screen.set_up) hand_cursor_over();
     platform::stdout_flush();
 }
 
@@ -324,8 +384,14 @@ void screen_after_command() {
     display().lost_track();
     screen.presented_look = CursorLook::start_up;
     // Read again before the next drawing; a cursor the command left on the
-    // last row then moves into the text window, which scrolls.
-    screen.place_query = ScreenState::PlaceQuery::after_command;
+    // last row then starts a new line. This replaces any earlier reading
+    // still due: the command has moved the cursor since.
+    screen.place_due = ScreenState::PlaceDue::after_command;
+}
+
+bool screen_follow_resize(std::size_t following) {
+    set_up_if_needed();
+    return follow_size_change(following);
 }
 
 void screen_put_glyph(unsigned char byte) {
@@ -363,7 +429,6 @@ void screen_show_cursor(CursorShape shape) {
     }
     // The cursor is put inside the text window before it is shown or hidden.
     learn_place();
-    settle_start_row();
 }
 
 void screen_flush() {

@@ -5,6 +5,7 @@
 // is redirected, print statements aimed at the screen go there instead.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 
 #include "core/call_site.h"
@@ -38,6 +39,13 @@ void screen_cursor_back();
 // Column 1 of the next row, scrolling the text window at its last row.
 void screen_new_line();
 bool screen_in_pending_wrap();
+
+// Whether the terminal's window changed size since the screen last looked.
+// When it did, the screen takes the new width and rows at once, and the
+// cursor's place from the terminal before it draws again; `following` cells
+// of text after the cursor (line entry's), which the terminal moved along
+// with it, are kept inside the text window too.
+bool screen_follow_resize(std::size_t following);
 
 enum class CursorShape { hidden, overwrite, insert };
 void screen_show_cursor(CursorShape shape);

@@ -80,5 +80,30 @@ TEST_F(LineEntryEcho, AWrapOnTheWindowsLastRowScrollsAndHomeGoesBackUp) {
     EXPECT_EQ(grid->row(3), "next      ");
 }
 
+// The window narrows while the entry waits, and the terminal reflows the
+// text (here shown as '#'): the whole text is drawn again where it now is.
+TEST_F(LineEntryEcho, AfterAResizeTheWholeTextIsDrawnAgainAtTheNewWidth) {
+    start_at(1);
+    bool resized = false;
+    grid->after_present = [&] {
+        if (resized || grid->cursor_row != 3 || grid->cursor_column != 3) return;
+        resized = true;
+        grid->resize(5, 6, platform::CursorPlace{4, 3});
+        grid->fill_row(1, 'P');
+        grid->fill_row(2, '#');
+        grid->fill_row(3, '#');
+        grid->set_cells(4, 1, "##");
+    };
+    // F1 draws the text typed so far; the window changes while the next key
+    // is awaited.
+    EXPECT_EQ(enter("P\r", script({"abcdefghijkl", kF1, "X\r"})), "abcdefghijklX");
+    EXPECT_TRUE(resized);
+    EXPECT_EQ(grid->row(1), "PPPPP");
+    EXPECT_EQ(grid->row(2), "abcde");
+    EXPECT_EQ(grid->row(3), "fghij");
+    EXPECT_EQ(grid->row(4), "klX..");
+    EXPECT_EQ(grid->whole_display_scrolls, 0);
+}
+
 }  // namespace
 }  // namespace klordeck

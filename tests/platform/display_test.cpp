@@ -13,12 +13,12 @@ namespace {
 
 class TerminalBytes : public ::testing::Test {
 protected:
-    TerminalDisplay display{
-        {[] {
-             return DisplaySize{80, 25};
-         },
-         [this] { return reported; }, [this](std::string_view bytes) { writes.emplace_back(bytes); }},
-        true};
+    TerminalDisplay display{{[] {
+                                 return DisplaySize{80, 25};
+                             },
+                             [this] { return reported; },
+                             [this](std::string_view bytes) { writes.emplace_back(bytes); }, [] { return false; }},
+                            true};
     void SetUp() override { display.size(); }
     std::optional<CursorPlace> reported;
     std::vector<std::string> writes;
@@ -84,6 +84,48 @@ TEST_F(TerminalBytes, ThePendingWrapIsLeftToTheTerminalWhereItHasIt) {
     EXPECT_EQ(writes.at(0), "\x1b[?25l\x1b[2;75Habcdef");
     display.present(5, 81, CursorLook::hidden);  // elsewhere: shown on the last column
     EXPECT_EQ(writes.at(1), "\x1b[5;80H");
+}
+
+// The terminal keeps a wrapped line one line, so that it can reflow it
+// when its window is resized; a line break stays a move.
+TEST_F(TerminalBytes, ALongLineWrapsByTheTerminalsOwnWrapAlsoWhereTheWindowScrolls) {
+    const std::string row_of_c(78, 'c');
+    display.put(3, 79, "ab");
+    display.wrap(3, 1, 24);
+    display.put(4, 1, "cd");
+    display.put(24, 79, "ef");
+    display.wrap(24, 1, 24);
+    display.put(24, 1, "gh");  // the region is set, the last glyph written again
+    display.put(24, 3, row_of_c);
+    display.wrap(24, 1, 24);
+    display.put(24, 1, "ij");  // the region is still set: the terminal wraps at once
+    display.present(24, 3, CursorLook::hidden);
+    EXPECT_EQ(writes.at(0),
+              "\x1b[?25l\x1b[3;79Habcd\x1b[24;79Hef\x1b[1;24r\x1b[24;80Hfgh" + row_of_c + "ij\x1b[r\x1b[24;3H");
+    writes.clear();
+
+    display.put(5, 79, "ab");
+    display.put(6, 1, "x");  // a line break
+    display.put(24, 79, "ab");
+    display.scroll_up(1, 24);
+    display.put(24, 1, "y");
+    display.present(24, 2, CursorLook::hidden);
+    EXPECT_EQ(writes.at(0), "\x1b[5;79Hab\x1b[6;1Hx\x1b[24;79Hab\x1b[1;24r\x1b[24;1H\n\x1b[r\x1b[24;1Hy");
+}
+
+TEST_F(TerminalBytes, AWrapIsAMoveWhereTheTerminalsOwnWrapIsNotPending) {
+    reported = CursorPlace{2, 81};
+    display.cursor_place();
+    display.wrap(2, 1, 24);  // the report says where, not that the wrap is pending
+    display.put(3, 1, "x");
+    display.put(10, 80, "z");
+    display.wrap(10, 1, 24);
+    display.present(11, 1, CursorLook::hidden);  // no put followed
+    display.put(24, 80, "w");
+    display.wrap(24, 1, 24);
+    display.present(24, 1, CursorLook::hidden);
+    EXPECT_EQ(writes.at(0), "\x1b[?25l\x1b[3;1Hx\x1b[10;80Hz\x1b[11;1H");
+    EXPECT_EQ(writes.at(1), "\x1b[24;80Hw\x1b[1;24r\x1b[24;1H\n\x1b[r\x1b[24;1H");
 }
 
 TEST_F(TerminalBytes, AfterACommandTheReportedPlaceCountsAndTheLookIsSentAgain) {

@@ -23,8 +23,12 @@ public:
         : width_(width), rows_(rows), place_(place) {}
     platform::DisplaySize size() override { return {width_, rows_}; }
     std::optional<platform::CursorPlace> cursor_place() override { return place_; }
+    bool take_size_change() override { return false; }
     void put(int row, int column, std::string_view bytes) override {
         if (bytes.empty() || !in_window(row) || column < 1 || column + int(bytes.size()) - 1 > width_) std::abort();
+    }
+    void wrap(int row, int top, int bottom) override {
+        if (!in_window(row) || top != 1 || bottom != rows_ - 1) std::abort();
     }
     void scroll_up(int top, int bottom) override {
         if (top != 1 || bottom != rows_ - 1) std::abort();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ public:
 
     platform::DisplaySize size() override { return {width_, rows_}; }
     std::optional<platform::CursorPlace> cursor_place() override { return reported_; }
+    bool take_size_change() override {
+        const bool changed = size_changed_;
+        size_changed_ = false;
+        return changed;
+    }
 
     void put(int row, int column, std::string_view bytes) override {
         if (!inside(row) || column < 1 || column + int(bytes.size()) - 1 > width_) {
@@ -33,8 +39,15 @@ public:
         }
         cells_[std::size_t(row - 1)].replace(std::size_t(column - 1), bytes.size(), bytes);
     }
+    void wrap(int row, int top, int bottom) override {
+        if (!inside(row)) ADD_FAILURE() << "wrap of row " << row;
+        if (row == bottom) scroll_up(top, bottom);
+    }
     void scroll_up(int top, int bottom) override {
-        if (!inside(top) || !inside(bottom)) ADD_FAILURE() << "scroll of rows " << top << " to " << bottom;
+        // Only after a resize may the whole display scroll, row R with it.
+        const bool whole_display = top == 1 && bottom == rows_;
+        if (whole_display) ++whole_display_scrolls;
+        else if (!inside(top) || !inside(bottom)) ADD_FAILURE() << "scroll of rows " << top << " to " << bottom;
         ++scrolls;
         for (int row = top; row < bottom; ++row) cells_[std::size_t(row - 1)] = cells_[std::size_t(row)];
         cells_[std::size_t(bottom - 1)] = blank_row();
@@ -49,12 +62,17 @@ public:
         cursor_row = row;
         cursor_column = column;
         cursor_look = look;
+        if (after_present) after_present();
     }
     void lost_track() override {}
 
     // The cells of a row, from 1.
     const std::string& row(int r) const { return cells_[std::size_t(r - 1)]; }
     void fill_row(int r, char c) { cells_[std::size_t(r - 1)] = std::string(std::size_t(width_), c); }
+    // Cells as the terminal shows them, written by the test.
+    void set_cells(int r, int column, std::string_view bytes) {
+        cells_[std::size_t(r - 1)].replace(std::size_t(column - 1), bytes.size(), bytes);
+    }
     // A row as text: the given start, then '.' to the full width.
     std::string expected(std::string_view start) const {
         std::string r(start);
@@ -62,9 +80,23 @@ public:
         return r;
     }
     void report(std::optional<platform::CursorPlace> place) { reported_ = place; }
+    // The window resized, with the cells kept where they stand (the test
+    // fills them as the terminal would have moved them), and the cursor
+    // reported at `reported`.
+    void resize(int width, int rows, std::optional<platform::CursorPlace> reported) {
+        width_ = width;
+        rows_ = rows;
+        cells_.assign(std::size_t(rows), std::string(std::size_t(width), '.'));
+        reported_ = reported;
+        size_changed_ = true;
+    }
 
+    // Runs after every present: a test makes the terminal's window change
+    // there, while the program waits for a key.
+    std::function<void()> after_present;
     int beeps = 0;
     int scrolls = 0;
+    int whole_display_scrolls = 0;
     int presents = 0;
     int cursor_row = 0;
     int cursor_column = 0;
@@ -79,6 +111,7 @@ private:
     int rows_;
     std::optional<platform::CursorPlace> reported_;
     std::vector<std::string> cells_;
+    bool size_changed_ = false;
 };
 
 }  // namespace klordeck::testing_support

@@ -298,6 +298,82 @@ TEST_F(Screen, AroundACommandTheCursorShowsAndIsTakenBackFromTheDisplay) {
     expect_cursor(24, 6);
 }
 
+// Build mode runs its listing command before it draws anything: the place
+// the command left is the only one that counts, read once.
+TEST_F(Screen, TheFirstDrawingAfterACommandGoesWhereTheCommandLeftTheCursor) {
+    struct {
+        std::optional<CursorPlace> reported;
+        int row;
+        int scrolls;
+    } const cases[] = {
+        {CursorPlace{6, 1}, 6, 0},  // below five lines of the shell
+        {CursorPlace{24, 1}, 24, 0},
+        {CursorPlace{25, 1}, 24, 1},  // on the last row: one scroll, no empty row
+        {std::nullopt, 24, 1},        // no answer: taken as the last row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reported ? c.reported->row : 0);
+        start_at(c.reported);
+        for (int row = 1; row <= 5; ++row) grid->fill_row(row, 'L');
+        screen_before_command();
+        screen_after_command();
+        print_items(kScreen, {"Include in Data File (Y/N): ", "A       "}, false);
+        EXPECT_EQ(grid->scrolls, c.scrolls);
+        EXPECT_EQ(grid->row(c.row).substr(0, 36), "Include in Data File (Y/N): A       ");
+        EXPECT_EQ(grid->row(5 - c.scrolls), chars(80, 'L'));
+        expect_cursor(c.row, 37);
+    }
+}
+
+TEST_F(Screen, AfterAResizeTheNextDrawingTakesTheNewSizeAndTheCursorFromTheTerminal) {
+    print_items(kScreen, {"x"}, true);
+    grid->resize(40, 10, CursorPlace{3, 1});
+    print_items(kScreen, {chars(50, 'w')}, true);
+    EXPECT_EQ(grid->row(3), chars(40, 'w'));
+    EXPECT_EQ(grid->row(4), grid->expected(chars(10, 'w')));
+    expect_cursor(5, 1);
+
+    // The terminal put the cursor's row on its last row: it moves up into
+    // the window with the whole screen.
+    grid->resize(30, 8, CursorPlace{8, 5});
+    grid->fill_row(7, 'U');
+    grid->fill_row(8, 'T');
+    print_items(kScreen, {"y"}, false);
+    EXPECT_EQ(grid->whole_display_scrolls, 1);
+    EXPECT_EQ(grid->row(6), chars(30, 'U'));
+    EXPECT_EQ(grid->row(7), "TTTTyTTTTTTTTTTTTTTTTTTTTTTTTT");
+    EXPECT_EQ(grid->row(8), chars(30, ' '));
+    expect_cursor(7, 6);
+}
+
+TEST_F(Screen, AfterAResizeTheTextAfterTheCursorIsKeptInsideTheWindowToo) {
+    struct {
+        std::size_t following;
+        int whole_display_scrolls;
+    } const cases[] = {{0, 0}, {8, 0}, {9, 1}, {30, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.following);
+        start_at(1, 1);
+        print_items(kScreen, {"x"}, false);
+        grid->resize(10, 5, CursorPlace{4, 3});  // 8 cells to the end of row 4
+        EXPECT_TRUE(screen_follow_resize(c.following));
+        EXPECT_FALSE(screen_follow_resize(c.following));
+        screen_cursor_back();
+        screen_flush();
+        EXPECT_EQ(grid->whole_display_scrolls, c.whole_display_scrolls);
+        expect_cursor(4 - c.whole_display_scrolls, 2);
+    }
+}
+
+TEST_F(Screen, AResizeThatNothingWasDrawnAfterLeavesTheCursorWhereTheTerminalPutIt) {
+    print_items(kScreen, {"x"}, false);
+    const int presents = grid->presents;
+    grid->resize(40, 10, CursorPlace{3, 1});
+    screen_before_command();
+    screen_restore();
+    EXPECT_EQ(grid->presents, presents);
+}
+
 // Redirected standard output: the bytes written, in order.
 class RedirectedOutput : public ::testing::Test {
 protected:
