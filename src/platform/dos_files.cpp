@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/read_ahead.h"
+
 namespace platform {
 
 namespace {
@@ -216,11 +218,9 @@ OpenResult create_file(const HostName& name) {
 
 TransferResult read_file(FileHandle handle, unsigned char* buffer, std::size_t size) {
     if (auto host_error = injected(HostCall::read)) return {outcome_of(*host_error)};
-    ssize_t n;
-    do n = read(handle, buffer, size);
-    while (n < 0 && errno == EINTR);
-    if (n < 0) return {outcome_of(errno)};
-    return {DosOutcome{}, std::size_t(n)};
+    const HostRead read = read_ahead(handle, buffer, size);
+    if (read.host_error != 0) return {outcome_of(read.host_error)};
+    return {DosOutcome{}, read.count};
 }
 
 TransferResult write_file(FileHandle handle, const unsigned char* bytes, std::size_t size) {
@@ -256,6 +256,7 @@ DosOutcome truncate_here(FileHandle handle) {
 }
 
 DosOutcome close_handle(FileHandle handle) {
+    forget_read_ahead(handle);
     const std::optional<int> injected_error = injected(HostCall::close);
     // The descriptor is released even when close() fails (EINTR included),
     // so it is never retried.
