@@ -172,6 +172,15 @@ void ignore_file_size_signal() {
     (void)ignored;
 }
 
+// A normal file, or a link to one. The folder's own record of the type
+// saves a look at each entry; only a link, or an entry whose type the file
+// system does not record, is looked at.
+bool is_normal_file(int folder, const dirent& entry) {
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return entry.d_type == DT_REG;
+    struct stat st;
+    return fstatat(folder, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 std::optional<HostName> current_directory() {
@@ -290,9 +299,7 @@ FolderListing normal_files_in(const HostName& folder) {
     FolderListing listing;
     while (const dirent* entry = readdir(dir)) {
         if (entry->d_name[0] == '.') continue;
-        struct stat st;
-        if (fstatat(dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
-            listing.names.emplace_back(entry->d_name);
+        if (is_normal_file(dirfd(dir), *entry)) listing.names.emplace_back(entry->d_name);
     }
     closedir(dir);
     std::sort(listing.names.begin(), listing.names.end());

@@ -515,6 +515,21 @@ TEST_F(TextFiles, DeleteMatchesNamesInEitherCase) {
     EXPECT_EQ(left, (std::vector<std::string>{"d.tmp", "keep.dat"}));
 }
 
+// A link counts as what it leads to: a link to a file is deleted (the file
+// it leads to stays), a link to a folder or to nothing is no file.
+TEST_F(TextFiles, DeleteTakesALinkForWhatItLeadsTo) {
+    put("target.dat", "kept");
+    fs::create_directory("folder");
+    fs::create_symlink("target.dat", "FILE.LNK");
+    fs::create_symlink("folder", "FOLDER.LNK");
+    fs::create_symlink("nowhere", "BROKEN.LNK");
+    EXPECT_EQ(error_of([] { delete_files("*.LNK"); }), "");
+    EXPECT_FALSE(fs::is_symlink("FILE.LNK"));
+    EXPECT_EQ(contents("target.dat"), "kept");
+    EXPECT_TRUE(fs::is_symlink("FOLDER.LNK"));
+    EXPECT_TRUE(fs::is_symlink("BROKEN.LNK"));
+}
+
 TEST_F(TextFiles, DeleteFailures) {
     put("keep.dat", "x");
     fs::create_directory("folder");
