@@ -257,53 +257,31 @@ TEST_F(TextFiles, PassingOverManyLinesMeetsTheLinesThatReadingGives) {
 TEST_F(TextFiles, PassingOverLinesFailsAsReadingThemWould) {
     put("LINES.TXT", "A\r\nB\r\n");
     put("LONG.TXT", "A\r\n" + std::string(32768, 'M') + "\r\nC\r\n");
+    const auto skip = [](std::uint64_t lines) { return [lines](int number) { skip_lines(number, lines); }; };
+    const auto count = [](int number) { skip_to_end(number); };
     const struct {
         const char* name;
-        std::function<void()> body;
+        const char* file;  // opened as number 1, or nothing open
+        FileMode mode;
+        std::function<void(int)> pass;
         const char* message;
     } cases[] = {
-        {"skipping past the end",
-         [] {
-             open_file("LINES.TXT", 1, FileMode::input);
-             skip_lines(1, 3);
-         },
-         "Input past end of file"},
-        {"skipping every line",
-         [] {
-             open_file("LINES.TXT", 1, FileMode::input);
-             skip_lines(1, 2);
-         },
-         ""},
-        {"skipping an over-long line",
-         [] {
-             open_file("LONG.TXT", 1, FileMode::input);
-             skip_lines(1, 2);
-         },
-         "Illegal function call"},
-        {"counting an over-long line",
-         [] {
-             open_file("LONG.TXT", 1, FileMode::input);
-             skip_to_end(1);
-         },
-         "Illegal function call"},
-        {"skipping in an output file",
-         [] {
-             open_file("OUT.TXT", 2, FileMode::output);
-             skip_lines(2, 1);
-         },
-         "Input past end of file"},
-        {"counting an output file",
-         [] {
-             open_file("OUT.TXT", 2, FileMode::output);
-             skip_to_end(2);
-         },
-         "Bad file mode"},
-        {"counting a number not open", [] { skip_to_end(3); }, "Bad file name or number"},
-        {"skipping in a number not open", [] { skip_lines(3, 1); }, "Bad file name or number"},
+        {"skipping past the end", "LINES.TXT", FileMode::input, skip(3), "Input past end of file"},
+        {"skipping every line", "LINES.TXT", FileMode::input, skip(2), ""},
+        {"skipping an over-long line", "LONG.TXT", FileMode::input, skip(2), "Illegal function call"},
+        {"counting an over-long line", "LONG.TXT", FileMode::input, count, "Illegal function call"},
+        {"skipping in an output file", "OUT.TXT", FileMode::output, skip(1), "Input past end of file"},
+        {"counting an output file", "OUT.TXT", FileMode::output, count, "Bad file mode"},
+        {"skipping in a number not open", nullptr, FileMode::input, skip(1), "Bad file name or number"},
+        {"counting a number not open", nullptr, FileMode::input, count, "Bad file name or number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(error_of(c.body), c.message);
+        EXPECT_EQ(error_of([&] {
+                      if (c.file) open_file(c.file, 1, c.mode);
+                      c.pass(1);
+                  }),
+                  c.message);
     }
 }
 
