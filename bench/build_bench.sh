@@ -3,9 +3,11 @@
 # beside `ls -l` on the same folder, run in turn pair by pair: the median
 # times, the median of the pairs' ratios, and the time per file, which stays
 # flat when the build grows linearly.
-# usage: KLORDECK=build/src/klordeck [PAIRS=11] [SIZES="1000 10000 100000"] bash bench/build_bench.sh
+# usage: KLORDECK=build/src/klordeck [PAIRS=11] [SIZES="1000 10000 100000"] sh bench/build_bench.sh
+[ -n "$BASH_VERSION" ] || exec bash "$0" "$@"  # the paired timing needs bash
 set -e
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/pairs.sh"
 SIZES=${SIZES:-"1000 10000 100000"}
 unset COMSPEC
 

@@ -3,9 +3,11 @@
 # the same files, run in turn pair by pair: the median times, the median of
 # the pairs' ratios, the time per line above the smallest file's (flat when
 # play mode is linear), and the peak resident memory of one run of each.
-# usage: KLORDECK=build/src/klordeck [PAIRS=11] [SIZES="1000 ..."] bash bench/play_bench.sh
+# usage: KLORDECK=build/src/klordeck [PAIRS=11] [SIZES="1000 ..."] sh bench/play_bench.sh
+[ -n "$BASH_VERSION" ] || exec bash "$0" "$@"  # the paired timing needs bash
 set -e
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/pairs.sh"
 SIZES=${SIZES:-"1000 100000 1000000 10000000"}
 
 # The player does nothing, so only play mode and the interpreter's start of
@@ -16,6 +18,16 @@ chmod +x "$work/bin/klor"
 PATH="$work/bin:$PATH"
 export PATH
 unset COMSPEC
+
+# peak_kb COMMAND...: the peak resident set of one run, in kilobytes (GNU
+# time, Debian package `time`), or n/a.
+peak_kb() {
+  if /usr/bin/time -f %M -o "$work/mem" "$@" > /dev/null 2>&1 < /dev/null; then
+    tail -n 1 "$work/mem"
+  else
+    echo n/a
+  fi
+}
 
 play() { "$KLORDECK"; }
 peer() { shuf -n 1 KLORDECK.DAT; }

@@ -1,11 +1,11 @@
 #!/bin/sh
 # Runs every benchmark of the project (bench/*_bench.sh) against a build.
-# usage: bench/run.sh [BUILD_DIR]  (the scripts run under bash)
+# usage: bench/run.sh [BUILD_DIR]
 set -e
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 for script in "$here"/*_bench.sh; do
   [ -e "$script" ] || continue
   echo "== $(basename "$script")"
-  KLORDECK="$build/src/klordeck" bash "$script"
+  KLORDECK="$build/src/klordeck" sh "$script"
 done
