@@ -123,7 +123,8 @@ void drop(OpenFile& file) {
 // --- input --------------------------------------------------------------------
 
 // Reads the next block from the file once every byte of the buffer has been
-// handed out; false at the end of the file.
+// handed out; false at the end of the file. Kept out of line, so that the
+// test for a byte in the buffer, made at every step of a line, stays small.
 [[gnu::noinline]] bool read_next_block(OpenFile& file) {
     if (!file.more_data) return false;
     const platform::TransferResult read = platform::read_file(file.handle, file.buffer.data(), kBufferBytes);
