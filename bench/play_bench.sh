@@ -1,11 +1,14 @@
-#!/bin/sh
-# Play mode on data files of 1,000, 100,000 and 1,000,000 lines, beside
-# `shuf -n 1` on the same files: the median wall time of RUNS runs of each,
-# their ratio, and the peak resident memory of one run of each.
-# usage: KLORDECK=build/src/klordeck [RUNS=5] [SIZES="1000 100000 1000000"] sh bench/play_bench.sh
+#!/bin/bash
+# Play mode on data files of 1,000 to 10,000,000 lines, beside `shuf -n 1` on
+# the same files, run in turn pair by pair: the median times, the median of
+# the pairs' ratios, the time per line above the smallest file's (flat when
+# play mode is linear), and the peak resident memory of one run of each.
+# usage: KLORDECK=build/src/klordeck [PAIRS=11] [SIZES="1000 ..."] sh bench/play_bench.sh
+[ -n "$BASH_VERSION" ] || exec bash "$0" "$@"  # the paired timing needs bash
 set -e
 . "$(dirname "$0")/lib.sh"
-SIZES=${SIZES:-"1000 100000 1000000"}
+. "$(dirname "$0")/pairs.sh"
+SIZES=${SIZES:-"1000 100000 1000000 10000000"}
 
 # The player does nothing, so only play mode and the interpreter's start of
 # it are timed.
@@ -16,35 +19,36 @@ PATH="$work/bin:$PATH"
 export PATH
 unset COMSPEC
 
-if [ -x /usr/bin/time ] && /usr/bin/time -f %M -o /dev/null true 2>/dev/null; then
-  have_time=yes
-else
-  have_time=no
-fi
-
-# peak_kb COMMAND...: the peak resident set of one run, in kilobytes.
+# peak_kb COMMAND...: the peak resident set of one run, in kilobytes (GNU
+# time, Debian package `time`), or n/a.
 peak_kb() {
-  if [ "$have_time" = yes ]; then
-    /usr/bin/time -f %M -o "$work/mem" "$@" > /dev/null 2>&1 < /dev/null || true
+  if /usr/bin/time -f %M -o "$work/mem" "$@" > /dev/null 2>&1 < /dev/null; then
     tail -n 1 "$work/mem"
   else
     echo n/a
   fi
 }
 
-printf '%-9s %12s %12s %8s %14s %14s\n' lines "klordeck ms" "shuf ms" ratio "klordeck KB" "shuf KB"
+play() { "$KLORDECK"; }
+peer() { shuf -n 1 KLORDECK.DAT; }
+
+printf '%-10s %12s %10s %7s %16s %12s %10s\n' lines "klordeck ms" "shuf ms" ratio "ns per line" "klordeck KB" "shuf KB"
+first_lines=""
 for n in $SIZES; do
   dir="$work/$n"
   mkdir "$dir"
   awk -v n="$n" 'BEGIN { for (i = 1; i <= n; i++) printf "S%07d  Sound number %d\r\n", i, i }' \
     > "$dir/KLORDECK.DAT"
   cd "$dir"
-  play_ms=$(median_ms "$KLORDECK")
-  shuf_ms=$(median_ms shuf -n 1 KLORDECK.DAT)
-  play_kb=$(peak_kb "$KLORDECK")
-  shuf_kb=$(peak_kb shuf -n 1 KLORDECK.DAT)
+  paired play peer
+  if [ -z "$first_lines" ]; then
+    first_lines=$n first_ms=$a_ms per_line=-
+  else
+    per_line=$(awk -v t="$a_ms" -v t0="$first_ms" -v n="$n" -v n0="$first_lines" \
+      'BEGIN { printf "%.2f", (t - t0) * 1e6 / (n - n0) }')
+  fi
+  printf '%-10s %12s %10s %7s %16s %12s %10s\n' "$n" "$a_ms" "$b_ms" "$ratio" "$per_line" \
+    "$(peak_kb "$KLORDECK")" "$(peak_kb shuf -n 1 KLORDECK.DAT)"
   cd "$work"
-  printf '%-9s %12s %12s %8s %14s %14s\n' "$n" "$play_ms" "$shuf_ms" "$(ratio "$play_ms" "$shuf_ms")" \
-    "$play_kb" "$shuf_kb"
   rm -f "$dir/KLORDECK.DAT"
 done

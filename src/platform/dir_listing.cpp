@@ -1,9 +1,9 @@
 // The DIR listing's names, wildcards and layout. Nothing here touches the
-// system; dir_scan.cpp reads the folder.
+// system; dir_scan.cpp reads the folder. A folder may hold many thousands of
+// entries, so a line is built in place, without texts made on the way.
 #include "platform/dir_listing.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace platform {
 
@@ -17,58 +17,12 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
-std::string upper_text(std::string_view s) {
-    std::string result(s);
-    for (char& c : result) c = upper(c);
-    return result;
-}
-
 bool is_dos_name_character(char c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
     return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
 }
 
 bool all_dos_characters(std::string_view part) { return std::all_of(part.begin(), part.end(), is_dos_name_character); }
-
-std::string padded(std::string_view s, std::size_t width) {
-    std::string result(s.substr(0, width));
-    result.resize(width, ' ');
-    return result;
-}
-
-std::string right_aligned(std::string_view s, std::size_t width) {
-    if (s.size() >= width) return std::string(s);
-    return std::string(width - s.size(), ' ') + std::string(s);
-}
-
-// One part of a wildcard pattern in its DOS width: "*" fills the rest with
-// "?", and what follows a "*" in the part does not count.
-std::string pattern_part(std::string_view part, std::size_t width) {
-    std::string result;
-    for (char c : part) {
-        if (result.size() == width) break;
-        if (c == '*') {
-            result.resize(width, '?');
-            break;
-        }
-        result += upper(c);
-    }
-    result.resize(width, ' ');
-    return result;
-}
-
-std::string two_digits(int n) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%02d", n % 100);
-    return buffer;
-}
-
-std::string time_text(int hour, int minute) {
-    const int twelve = hour % 12 == 0 ? 12 : hour % 12;
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%2d:%02d%c", twelve, minute % 60, hour < 12 ? 'a' : 'p');
-    return buffer;
-}
 
 struct SplitName {
     std::string_view base;
@@ -79,6 +33,90 @@ SplitName split_name(std::string_view name) {
     const std::size_t dot = name.find('.');
     if (dot == std::string_view::npos) return {name, {}};
     return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+// A part of a name in its DOS width: cut to it, upper case, padded with blanks.
+void put_part(std::string_view part, char* to, std::size_t width) {
+    for (std::size_t i = 0; i < width; ++i) to[i] = i < part.size() ? upper(part[i]) : ' ';
+}
+
+NameField field_of(std::string_view name) {
+    const SplitName parts = split_name(name);
+    NameField field;
+    put_part(parts.base, field.data(), kBaseWidth);
+    put_part(parts.extension, field.data() + kBaseWidth, kExtensionWidth);
+    return field;
+}
+
+// One part of a wildcard pattern in its DOS width: "*" fills the rest with
+// "?", and what follows a "*" in the part does not count.
+void put_pattern_part(std::string_view part, char* to, std::size_t width) {
+    std::size_t i = 0;
+    for (; i < width && i < part.size() && part[i] != '*'; ++i) to[i] = upper(part[i]);
+    const char rest = i < part.size() && part[i] == '*' ? '?' : ' ';
+    for (; i < width; ++i) to[i] = rest;
+}
+
+void append_right_aligned(std::string& out, std::string_view s, std::size_t width) {
+    if (s.size() < width) out.append(width - s.size(), ' ');
+    out += s;
+}
+
+void append_two_digits(std::string& out, int n) {
+    n %= 100;
+    out += char('0' + n / 10);
+    out += char('0' + n % 10);
+}
+
+// hh:mm on the 12-hour clock, the hour padded with a blank, then a or p.
+void append_time(std::string& out, int hour, int minute) {
+    const int twelve = hour % 12 == 0 ? 12 : hour % 12;
+    out += twelve < 10 ? ' ' : char('0' + twelve / 10);
+    out += char('0' + twelve % 10);
+    out += ':';
+    append_two_digits(out, minute % 60);
+    out += hour < 12 ? 'a' : 'p';
+}
+
+// 1234567 as "1,234,567", in a buffer of its own.
+struct Thousands {
+    explicit Thousands(std::uint64_t number) {
+        char* at = digits + sizeof digits;
+        int in_group = 0;
+        do {
+            if (in_group++ == 3) {
+                *--at = ',';
+                in_group = 1;
+            }
+            *--at = char('0' + number % 10);
+            number /= 10;
+        } while (number != 0);
+        text = std::string_view(at, std::size_t(digits + sizeof digits - at));
+    }
+    Thousands(const Thousands&) = delete;  // the text points into the digits
+    char digits[32];
+    std::string_view text;
+};
+
+void append_dir_line(std::string& out, const DirEntry& entry, const NameField& field) {
+    out.append(field.data(), kBaseWidth);
+    out += ' ';
+    out.append(field.data() + kBaseWidth, kExtensionWidth);
+    if (entry.folder) {
+        out += " <DIR>    ";
+    } else {
+        const Thousands size(entry.size);
+        if (size.text.size() < kSizeWidth) append_right_aligned(out, size.text, kSizeWidth);
+        else out.append(" ").append(size.text);
+    }
+    out += ' ';
+    append_two_digits(out, entry.month);
+    out += '-';
+    append_two_digits(out, entry.day);
+    out += '-';
+    append_two_digits(out, entry.year);
+    out += "  ";
+    append_time(out, entry.hour, entry.minute);
 }
 
 }  // namespace
@@ -93,27 +131,31 @@ bool is_dos_name(std::string_view name) {
 }
 
 std::string dos_name_field(std::string_view name) {
-    const SplitName parts = split_name(name);
-    return upper_text(padded(parts.base, kBaseWidth) + padded(parts.extension, kExtensionWidth));
+    const NameField field = field_of(name);
+    return std::string(field.begin(), field.end());
 }
 
-bool dos_wildcard_match(std::string_view pattern, std::string_view dos_name) {
+DosPattern::DosPattern(std::string_view pattern) {
     const std::size_t dot = pattern.find('.');
     const std::string_view base = pattern.substr(0, dot);
     const std::string_view extension = dot == std::string_view::npos ? "*" : pattern.substr(dot + 1);
-    const std::string wanted = pattern_part(base, kBaseWidth) + pattern_part(extension, kExtensionWidth);
-    const std::string field = dos_name_field(dos_name);
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        if (wanted[i] != '?' && wanted[i] != field[i]) return false;
+    put_pattern_part(base, wanted_.data(), kBaseWidth);
+    put_pattern_part(extension, wanted_.data() + kBaseWidth, kExtensionWidth);
+}
+
+bool DosPattern::matches(std::string_view dos_name) const {
+    const NameField field = field_of(dos_name);
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (wanted_[i] != '?' && wanted_[i] != field[i]) return false;
     }
     return true;
 }
 
-std::string with_thousands(std::uint64_t number) {
-    std::string digits = std::to_string(number);
-    for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
-    return digits;
+bool dos_wildcard_match(std::string_view pattern, std::string_view dos_name) {
+    return DosPattern(pattern).matches(dos_name);
 }
+
+std::string with_thousands(std::uint64_t number) { return std::string(Thousands(number).text); }
 
 std::string dos_directory_name(std::string_view posix_path) {
     std::string name = "C:";
@@ -123,7 +165,7 @@ std::string dos_directory_name(std::string_view posix_path) {
         if (i == posix_path.size()) break;
         const std::size_t end = std::min(posix_path.find('/', i), posix_path.size());
         name += '\\';
-        name += upper_text(posix_path.substr(i, end - i));
+        for (const char c : posix_path.substr(i, end - i)) name += upper(c);
         i = end;
     }
     if (name == "C:") name += '\\';
@@ -131,27 +173,21 @@ std::string dos_directory_name(std::string_view posix_path) {
 }
 
 std::string dir_line(const DirEntry& entry) {
-    const std::string field = dos_name_field(entry.name);
-    std::string line = field.substr(0, kBaseWidth) + " " + field.substr(kBaseWidth);
-    if (entry.folder) {
-        line += " <DIR>    ";
-    } else {
-        const std::string size = with_thousands(entry.size);
-        line += size.size() < kSizeWidth ? right_aligned(size, kSizeWidth) : " " + size;
-    }
-    line += " " + two_digits(entry.month) + "-" + two_digits(entry.day) + "-" + two_digits(entry.year);
-    line += "  " + time_text(entry.hour, entry.minute);
+    std::string line;
+    append_dir_line(line, entry, field_of(entry.name));
     return line;
 }
 
-std::string dir_listing(const DirFolder& folder, std::vector<DirEntry> entries) {
-    char serial[16];
-    std::snprintf(serial, sizeof serial, "%04X-%04X", unsigned(folder.serial >> 16), unsigned(folder.serial & 0xFFFF));
+std::string dir_listing(const DirFolder& folder, const std::vector<DirEntry>& entries) {
     std::string listing;
     listing += kLineEnd;
     listing += " Volume in drive C has no label";
     listing += kLineEnd;
-    listing += std::string(" Volume Serial Number is ") + serial;
+    listing += " Volume Serial Number is ";
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        listing += "0123456789ABCDEF"[(folder.serial >> shift) & 0xF];
+        if (shift == 16) listing += '-';
+    }
     listing += kLineEnd;
     listing += " Directory of " + folder.directory;
     listing += kLineEnd;
@@ -164,21 +200,29 @@ std::string dir_listing(const DirFolder& folder, std::vector<DirEntry> entries) 
 
     // Sorting on the padded field puts "A.VOC" before "A-B.VOC", as DOS sorts
     // by name, then by extension; the folder's own spelling breaks ties.
-    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-        const std::string field_a = dos_name_field(a.name);
-        const std::string field_b = dos_name_field(b.name);
-        return field_a != field_b ? field_a < field_b : a.name < b.name;
+    // Each field is made once, not at every comparison.
+    std::vector<std::pair<NameField, const DirEntry*>> sorted;
+    sorted.reserve(entries.size());
+    for (const DirEntry& entry : entries) sorted.emplace_back(field_of(entry.name), &entry);
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->name < b.second->name;
     });
+    listing.reserve(listing.size() + 48 * (entries.size() + 2));
     std::uint64_t bytes = 0;
-    for (const DirEntry& entry : entries) {
-        listing += dir_line(entry);
+    for (const auto& [field, entry] : sorted) {
+        append_dir_line(listing, *entry, field);
         listing += kLineEnd;
-        if (!entry.folder) bytes += entry.size;
+        if (!entry->folder) bytes += entry->size;
     }
-    const std::string count = right_aligned(with_thousands(entries.size()), 9) + " file(s)";
-    listing += count + right_aligned(with_thousands(bytes), kTotalsColumn - count.size()) + " bytes";
+    std::string count;
+    append_right_aligned(count, Thousands(entries.size()).text, 9);
+    count += " file(s)";
+    listing += count;
+    append_right_aligned(listing, Thousands(bytes).text, kTotalsColumn - count.size());
+    listing += " bytes";
     listing += kLineEnd;
-    listing += right_aligned(with_thousands(folder.free_bytes), kTotalsColumn) + " bytes free";
+    append_right_aligned(listing, Thousands(folder.free_bytes).text, kTotalsColumn);
+    listing += " bytes free";
     listing += kLineEnd;
     return listing;
 }

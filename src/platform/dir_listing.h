@@ -7,6 +7,7 @@
 // reading of the folder, so they can be tested on their own.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ bool is_dos_name(std::string_view name);
 // The 11 characters DOS compares: the base name padded with blanks to 8 and
 // the extension padded to 3, upper case. For a DOS name only.
 std::string dos_name_field(std::string_view name);
+using NameField = std::array<char, 11>;
 
 // DOS wildcard matching: the pattern is cut into a base name and an
 // extension at its first dot (no dot: any extension, as DIR takes it), each
@@ -30,6 +32,16 @@ std::string dos_name_field(std::string_view name);
 // cut to its width. "?" matches any character, the padding blank included;
 // everything else matches its own letter in either case.
 bool dos_wildcard_match(std::string_view pattern, std::string_view dos_name);
+
+// A wildcard pattern made ready once for matching many names.
+class DosPattern {
+public:
+    explicit DosPattern(std::string_view pattern);
+    bool matches(std::string_view dos_name) const;
+
+private:
+    NameField wanted_;  // the pattern's two parts in their widths; "?" matches anything
+};
 
 // 1234567 as "1,234,567".
 std::string with_thousands(std::uint64_t number);
@@ -84,7 +96,7 @@ std::string dir_line(const DirEntry& entry);
 // With no entry, "File not found" stands after the header instead of the
 // entry lines and the closing lines. Folders count as files; their size
 // does not count.
-std::string dir_listing(const DirFolder& folder, std::vector<DirEntry> entries);
+std::string dir_listing(const DirFolder& folder, const std::vector<DirEntry>& entries);
 
 // The DIR command on the current folder: the entries whose names are DOS
 // names and match the pattern ("*.*" when empty).

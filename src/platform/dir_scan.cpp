@@ -37,37 +37,53 @@ DirFolder folder_facts() {
     return folder;
 }
 
+// The local time of a change, worked out once for all the files changed in
+// the same second (files made together, as a folder of sounds often is).
+class LocalTimes {
+public:
+    void set(time_t changed, DirEntry& entry) {
+        if (!known_ || changed != last_) {
+            known_ = localtime_r(&changed, &local_) != nullptr;
+            last_ = changed;
+        }
+        if (!known_) return;
+        entry.year = local_.tm_year + 1900;
+        entry.month = local_.tm_mon + 1;
+        entry.day = local_.tm_mday;
+        entry.hour = local_.tm_hour;
+        entry.minute = local_.tm_min;
+    }
+
+private:
+    bool known_ = false;
+    time_t last_ = 0;
+    struct tm local_ {};
+};
+
 // False when the entry has gone, or is a link that leads nowhere.
-bool entry_facts(const char* name, DirEntry& entry) {
+bool entry_facts(int folder, const char* name, LocalTimes& times, DirEntry& entry) {
     struct stat facts {};
-    if (stat(name, &facts) != 0) return false;
+    if (fstatat(folder, name, &facts, 0) != 0) return false;
     entry.name = name;
     entry.folder = S_ISDIR(facts.st_mode);
     entry.size = entry.folder ? 0 : std::uint64_t(facts.st_size);
-    struct tm local {};
-    const time_t changed = facts.st_mtime;
-    if (localtime_r(&changed, &local) != nullptr) {
-        entry.year = local.tm_year + 1900;
-        entry.month = local.tm_mon + 1;
-        entry.day = local.tm_mday;
-        entry.hour = local.tm_hour;
-        entry.minute = local.tm_min;
-    }
+    times.set(facts.st_mtime, entry);
     return true;
 }
 
 }  // namespace
 
 std::string current_folder_listing(std::string_view pattern) {
-    if (pattern.empty()) pattern = "*.*";
+    const DosPattern wanted(pattern.empty() ? "*.*" : pattern);
     tzset();  // times in the zone the environment names now, as a new interpreter would show them
     std::vector<DirEntry> entries;
+    LocalTimes times;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir("."), closedir);
     if (folder) {
         while (const struct dirent* found = readdir(folder.get())) {
-            if (!is_dos_name(found->d_name) || !dos_wildcard_match(pattern, found->d_name)) continue;
+            if (!is_dos_name(found->d_name) || !wanted.matches(found->d_name)) continue;
             DirEntry entry;
-            if (entry_facts(found->d_name, entry)) entries.push_back(entry);
+            if (entry_facts(dirfd(folder.get()), found->d_name, times, entry)) entries.push_back(std::move(entry));
         }
     }
     return dir_listing(folder_facts(), std::move(entries));

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/read_ahead.h"
+
 namespace platform {
 
 namespace {
@@ -170,6 +172,15 @@ void ignore_file_size_signal() {
     (void)ignored;
 }
 
+// A normal file, or a link to one. The folder's own record of the type
+// saves a look at each entry; only a link, or an entry whose type the file
+// system does not record, is looked at.
+bool is_normal_file(int folder, const dirent& entry) {
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return entry.d_type == DT_REG;
+    struct stat st;
+    return fstatat(folder, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 std::optional<HostName> current_directory() {
@@ -216,11 +227,9 @@ OpenResult create_file(const HostName& name) {
 
 TransferResult read_file(FileHandle handle, unsigned char* buffer, std::size_t size) {
     if (auto host_error = injected(HostCall::read)) return {outcome_of(*host_error)};
-    ssize_t n;
-    do n = read(handle, buffer, size);
-    while (n < 0 && errno == EINTR);
-    if (n < 0) return {outcome_of(errno)};
-    return {DosOutcome{}, std::size_t(n)};
+    const HostRead read = read_ahead(handle, buffer, size);
+    if (read.host_error != 0) return {outcome_of(read.host_error)};
+    return {DosOutcome{}, read.count};
 }
 
 TransferResult write_file(FileHandle handle, const unsigned char* bytes, std::size_t size) {
@@ -256,6 +265,7 @@ DosOutcome truncate_here(FileHandle handle) {
 }
 
 DosOutcome close_handle(FileHandle handle) {
+    forget_read_ahead(handle);
     const std::optional<int> injected_error = injected(HostCall::close);
     // The descriptor is released even when close() fails (EINTR included),
     // so it is never retried.
@@ -289,9 +299,7 @@ FolderListing normal_files_in(const HostName& folder) {
     FolderListing listing;
     while (const dirent* entry = readdir(dir)) {
         if (entry->d_name[0] == '.') continue;
-        struct stat st;
-        if (fstatat(dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
-            listing.names.emplace_back(entry->d_name);
+        if (is_normal_file(dirfd(dir), *entry)) listing.names.emplace_back(entry->d_name);
     }
     closedir(dir);
     std::sort(listing.names.begin(), listing.names.end());

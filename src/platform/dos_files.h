@@ -77,7 +77,9 @@ OpenResult open_existing(const HostName& name, bool for_writing);
 // Creates a file under exactly the last component given, or opens it when
 // it exists, without cutting it (function 3Ch).
 OpenResult create_file(const HostName& name);
-// At most `size` bytes; a count of 0 is the end of the file.
+// At most `size` bytes, as a host read at that point of the file gives them;
+// a count of 0 is the end of the file. The host is read ahead in large
+// blocks (platform/read_ahead.h).
 TransferResult read_file(FileHandle handle, unsigned char* buffer, std::size_t size);
 // A count below `size` with a successful outcome is a short write: the disk,
 // a quota or the file-size limit is full.

@@ -1,5 +1,8 @@
 #include "play/play_mode.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/command_tail.h"
 #include "core/ending.h"
 #include "play/entry_line.h"
@@ -24,6 +27,10 @@ Text base_name;
 int show_description = 0;
 Text player_command;
 
+// Every line counts, one at a time, into a single-precision Number: exact
+// up to 2^24 lines, where adding one no longer changes it.
+float counted_number(std::uint64_t lines) { return static_cast<float>(std::min<std::uint64_t>(lines, 1u << 24)); }
+
 void print_format_help() {
     print_items(kScreen, {"The format of the Klordeck file is as follows:"}, true);
     print_items(kScreen, {"Filename Description"}, true);
@@ -35,12 +42,7 @@ void print_format_help() {
 
 void run_play_mode() {
     open_file(kDataFileName, kDataFile, FileMode::input);
-    // Every line counts. The count is a single-precision Number: exact up to
-    // 2^24 lines, where adding one no longer changes it.
-    while (!at_end(kDataFile)) {
-        skip_line(kDataFile);
-        entry_count = static_cast<float>(static_cast<double>(entry_count) + 1.0);
-    }
+    entry_count = counted_number(skip_to_end(kDataFile));
     close_file(kDataFile);
     open_file(kDataFileName, kDataFile, FileMode::input);
     if (entry_count < 2) {
@@ -51,10 +53,9 @@ void run_play_mode() {
     seed(time_of_day_value());
     chosen_line_number = pick_line_number(next_random_value(), entry_count);
     // The chosen line number is at most the count, and the file is the one
-    // just counted, so no end-of-file test is needed. The loop counter is an
-    // integer: a float counter would stop growing at 2^24.
-    const auto lines_to_read = static_cast<long>(chosen_line_number);
-    for (long i = 1; i < lines_to_read; ++i) skip_line(kDataFile);
+    // just counted, so no end-of-file test is needed.
+    const auto lines_to_read = static_cast<std::uint64_t>(chosen_line_number);
+    skip_lines(kDataFile, lines_to_read - 1);
     chosen_line = read_line(kDataFile);
 
     base_name = base_name_of(chosen_line);

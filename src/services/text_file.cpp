@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <new>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "platform/dos_files.h"
 #include "platform/signals.h"
 #include "services/full_path.h"
+#include "services/stop_bytes.h"
 
 namespace klordeck {
 
@@ -21,14 +21,12 @@ namespace {
 
 constexpr int kFirstFileNumber = 1;
 constexpr int kLastFileNumber = 255;
-constexpr uint16_t kBufferBytes = 512;
+constexpr uint16_t kBufferBytes = StopBytes::kBlockBytes;
 constexpr int kNoWidthLimit = 255;
 
 constexpr unsigned char kCR = 0x0D;
 constexpr unsigned char kLF = 0x0A;
-constexpr unsigned char kNUL = 0x00;
 constexpr unsigned char kEndOfFileByte = 0x1A;
-constexpr int kEnd = -1;  // what reading a byte gives at the end of the file
 
 struct OpenFile {
     uint8_t number = 0;
@@ -36,6 +34,7 @@ struct OpenFile {
     platform::FileHandle handle = -1;
     Text path;
     std::array<unsigned char, kBufferBytes> buffer{};
+    StopBytes stops;        // input: where the buffer's stop bytes are
     uint16_t count = 0;     // input: valid bytes in the buffer
     uint16_t position = 0;  // input: next byte to hand out; output: bytes waiting
     uint8_t column = 0;     // output: printable bytes since the last CR
@@ -123,59 +122,76 @@ void drop(OpenFile& file) {
 
 // --- input --------------------------------------------------------------------
 
-int read_byte(OpenFile& file) {
-    if (!file.more_data) return kEnd;
-    if (file.position >= file.count) {
-        const platform::TransferResult read = platform::read_file(file.handle, file.buffer.data(), kBufferBytes);
-        if (!read.outcome.ok()) raise_transfer_failure(read.outcome);  // the file stays open
-        if (read.count == 0) {
-            file.more_data = false;
-            return kEnd;
-        }
-        file.count = static_cast<uint16_t>(read.count);
-        file.position = 0;
-    }
-    const unsigned char byte = file.buffer[file.position++];
-    if (byte == kEndOfFileByte) {
-        // Stays unread: nothing after it is ever read.
-        --file.position;
+// Reads the next block from the file once every byte of the buffer has been
+// handed out; false at the end of the file. Kept out of line, so that the
+// test for a byte in the buffer, made at every step of a line, stays small.
+[[gnu::noinline]] bool read_next_block(OpenFile& file) {
+    if (!file.more_data) return false;
+    const platform::TransferResult read = platform::read_file(file.handle, file.buffer.data(), kBufferBytes);
+    if (!read.outcome.ok()) raise_transfer_failure(read.outcome);  // the file stays open
+    if (read.count == 0) {
         file.more_data = false;
-        return kEnd;
+        return false;
     }
-    return byte;
+    file.count = static_cast<uint16_t>(read.count);
+    file.position = 0;
+    file.stops.index(file.buffer.data(), file.count);
+    return true;
 }
 
-// Only ever follows the reading of that same byte.
-void put_back(OpenFile& file) { --file.position; }
-
-bool ordinary_line_byte(unsigned char byte) {
-    return byte != kCR && byte != kLF && byte != kNUL && byte != kEndOfFileByte;
+// True when a byte is there at the buffer's position.
+bool byte_ready(OpenFile& file) {
+    if (file.position < file.count && file.more_data) return true;
+    return read_next_block(file);
 }
 
-// The bytes from the buffer's position on that need no rule of their own,
-// taken at once: most of a line is such bytes.
-// True when one of the eight bytes of word equals byte (the classic
-// has-zero-byte test on word XOR byte repeated).
-constexpr bool word_holds(uint64_t word, unsigned char byte) {
-    const uint64_t x = word ^ (0x0101010101010101ull * byte);
-    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+// The end test, which consumes nothing: no byte is left, or the next is a
+// 1Ah, which stays unread, since nothing after it is ever read.
+bool no_line_left(OpenFile& file) {
+    if (!byte_ready(file)) return true;
+    if (file.buffer[file.position] != kEndOfFileByte) return false;
+    file.more_data = false;
+    return true;
 }
 
-bool word_is_ordinary(const unsigned char* bytes) {
-    uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return !word_holds(word, kCR) && !word_holds(word, kLF) && !word_holds(word, kNUL) &&
-           !word_holds(word, kEndOfFileByte);
+// One LF right after the CR that ended a line belongs to the line end.
+void pass_line_feed(OpenFile& file) {
+    if (!no_line_left(file) && file.buffer[file.position] == kLF) ++file.position;
 }
 
-std::string_view take_ordinary_run(OpenFile& file) {
-    const std::size_t start = file.position;
-    std::size_t end = start;
-    // Eight bytes at a time while they can be, then one by one.
-    while (end + 8 <= file.count && word_is_ordinary(file.buffer.data() + end)) end += 8;
-    while (end < file.count && ordinary_line_byte(file.buffer[end])) ++end;
-    file.position = static_cast<uint16_t>(end);
-    return {reinterpret_cast<const char*>(file.buffer.data()) + start, end - start};
+std::string_view bytes_between(const OpenFile& file, std::size_t start, std::size_t stop) {
+    return {reinterpret_cast<const char*>(file.buffer.data()) + start, stop - start};
+}
+
+// The rest of a line that no_line_left has found. Only a CR ends it, unless
+// the line's byte right before that CR is a LF; one LF after the ending CR
+// is skipped; NUL is dropped; 1Ah and the end of the file end the line.
+// Everything between those stop bytes, LF included, is taken as one run.
+template <typename Line>
+void scan_line(OpenFile& file, Line& line) {
+    bool after_line_feed = false;
+    while (byte_ready(file)) {
+        const std::size_t start = file.position;
+        const std::size_t stop = file.stops.next(start);
+        file.position = static_cast<uint16_t>(stop);
+        if (stop > start) {
+            line.add(bytes_between(file, start, stop));
+            after_line_feed = file.buffer[stop - 1] == kLF;
+        }
+        if (stop == file.count) continue;
+        const unsigned char byte = file.buffer[stop];
+        if (byte == kEndOfFileByte) {
+            file.more_data = false;  // stays unread
+            return;
+        }
+        ++file.position;
+        if (byte == kCR && !after_line_feed) {
+            pass_line_feed(file);
+            return;
+        }
+        if (byte == kCR) line.add(kCR);
+        after_line_feed = false;  // a NUL between a LF and a CR lets the CR end the line
+    }
 }
 
 // A line grows to at most the longest text; one byte more is "Illegal
@@ -184,7 +200,6 @@ class LineCollector {
 public:
     void add(unsigned char byte) { add(std::string_view(reinterpret_cast<const char*>(&byte), 1)); }
     void add(std::string_view run) {
-        if (run.empty()) return;
         if (line_.size() + run.size() > std::size_t(kMaxTextLength)) raise_error(kIllegalFunctionCall);
         try {
             line_.append(run);
@@ -206,15 +221,54 @@ public:
         length_ += run.size();
         if (length_ > std::size_t(kMaxTextLength)) raise_error(kIllegalFunctionCall);
     }
-    void take() {}
 
 private:
     std::size_t length_ = 0;
 };
 
+// Passes over one line found by no_line_left.
+void pass_line(OpenFile& file) {
+    LineSkipper line;
+    scan_line(file, line);
+}
+
+// Passes over up to `wanted` lines from a line start, as long as they have
+// the usual shape, text and then CR LF, and lie wholly in the buffer: each
+// is found from the stop bytes alone. The first line of any other shape is
+// left to scan_line, which reads on where this stops.
+std::uint64_t pass_plain_lines(OpenFile& file, std::uint64_t wanted) {
+    if (!file.more_data) return 0;
+    const unsigned char* bytes = file.buffer.data();
+    std::size_t start = file.position;
+    std::uint64_t passed = 0;
+    for (StopBytes::Walk stop(file.stops, start); passed < wanted; stop.pass()) {
+        const std::size_t end = stop.current();
+        if (end + 1 >= file.count || bytes[end] != kCR || bytes[end + 1] != kLF) break;
+        if (end > start && bytes[end - 1] == kLF) break;  // that CR stays inside the line
+        start = end + 2;
+        ++passed;
+    }
+    file.position = static_cast<uint16_t>(start);
+    return passed;
+}
+
+// A pass over many lines acts on a terminating signal once a block, as the
+// calls of a line each would.
+void check_termination_at_block(const OpenFile& file) {
+    if (file.position == file.count) platform::check_termination();
+}
+
 OpenFile& input_entry(int file_number) {
     OpenFile& file = open_entry(file_number);
     if (file.mode != FileMode::input) raise_error(kInputPastEndOfFile);
+    return file;
+}
+
+// The end test of a file open for output is "Bad file mode", not the
+// "Input past end of file" of reading it.
+OpenFile& input_entry_for_end_test(int file_number, const SourcePlace& where) {
+    OpenFile& file = open_entry(file_number);
+    if (file.mode != FileMode::input) raise_error(kBadFileMode, where);
     return file;
 }
 
@@ -319,59 +373,50 @@ void open_file(const Text& name, int file_number, FileMode mode, const SourcePla
     open_files.emplace(file_number, file);
 }
 
-// Only CR ends a line; one LF after it is skipped; NUL is dropped; a LF,
-// and a CR right after a LF, stay inside the line.
-template <typename Line>
-auto collect_line(OpenFile& file, const SourcePlace& where) {
-    int byte = read_byte(file);
-    if (byte == kEnd) raise_error(kInputPastEndOfFile, where);
-    Line line;
-    for (;;) {
-        if (byte == kCR) {
-            const int next = read_byte(file);
-            if (next != kEnd && next != kLF) put_back(file);
-            return line.take();
-        }
-        if (byte == kLF) {
-            do {
-                line.add(kLF);
-                byte = read_byte(file);
-            } while (byte == kLF);
-            if (byte == kCR) {
-                line.add(kCR);
-                byte = read_byte(file);
-            }
-            if (byte == kEnd) return line.take();
-            continue;
-        }
-        if (byte != kNUL) line.add(static_cast<unsigned char>(byte));
-        line.add(take_ordinary_run(file));
-        byte = read_byte(file);
-        if (byte == kEnd) return line.take();
-    }
-}
-
 Text read_line(int file_number, const SourcePlace& where) {
     ServiceCall call(where);
     platform::check_termination();
-    return collect_line<LineCollector>(input_entry(file_number), where);
+    OpenFile& file = input_entry(file_number);
+    if (no_line_left(file)) raise_error(kInputPastEndOfFile, where);
+    LineCollector line;
+    scan_line(file, line);
+    return line.take();
 }
 
-void skip_line(int file_number, const SourcePlace& where) {
+void skip_line(int file_number, const SourcePlace& where) { skip_lines(file_number, 1, where); }
+
+void skip_lines(int file_number, std::uint64_t count, const SourcePlace& where) {
     ServiceCall call(where);
     platform::check_termination();
-    collect_line<LineSkipper>(input_entry(file_number), where);
+    OpenFile& file = input_entry(file_number);
+    while (count > 0) {
+        count -= pass_plain_lines(file, count);
+        if (count == 0) return;
+        check_termination_at_block(file);
+        if (no_line_left(file)) raise_error(kInputPastEndOfFile, where);
+        pass_line(file);
+        --count;
+    }
 }
 
 bool at_end(int file_number, const SourcePlace& where) {
     ServiceCall call(where);
     platform::check_termination();
-    OpenFile& file = open_entry(file_number);
-    if (file.mode != FileMode::input) raise_error(kBadFileMode, where);
-    if (!file.more_data) return true;
-    if (read_byte(file) == kEnd) return true;
-    put_back(file);
-    return false;
+    return no_line_left(input_entry_for_end_test(file_number, where));
+}
+
+std::uint64_t skip_to_end(int file_number, const SourcePlace& where) {
+    ServiceCall call(where);
+    platform::check_termination();
+    OpenFile& file = input_entry_for_end_test(file_number, where);
+    std::uint64_t lines = 0;
+    for (;;) {
+        lines += pass_plain_lines(file, UINT64_MAX);
+        check_termination_at_block(file);
+        if (no_line_left(file)) return lines;
+        pass_line(file);
+        ++lines;
+    }
 }
 
 void write_file_byte(int file_number, unsigned char byte, const SourcePlace& where) {

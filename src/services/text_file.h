@@ -4,6 +4,8 @@
 // its numbered run-time error and the program ends.
 #pragma once
 
+#include <cstdint>
+
 #include "core/call_site.h"
 #include "core/text.h"
 
@@ -17,8 +19,13 @@ Text read_line(int file_number, const SourcePlace& where = SourcePlace::current(
 // Passes over the next line exactly as read_line reads it (the same errors
 // included), without keeping it: for lines that are only counted.
 void skip_line(int file_number, const SourcePlace& where = SourcePlace::current());
+// Passes over the next `count` lines as that many skip_line calls would.
+void skip_lines(int file_number, std::uint64_t count, const SourcePlace& where = SourcePlace::current());
 // True when no line is left: the next byte is 1Ah or there is none.
 bool at_end(int file_number, const SourcePlace& where = SourcePlace::current());
+// Passes over every line that is left, as at_end and skip_line in turn would
+// (the same errors included), and gives how many there were.
+std::uint64_t skip_to_end(int file_number, const SourcePlace& where = SourcePlace::current());
 void write_file_byte(int file_number, unsigned char byte, const SourcePlace& where = SourcePlace::current());
 // Writes out and closes one file; a number that is not open is passed over.
 void close_file(int file_number, const SourcePlace& where = SourcePlace::current());

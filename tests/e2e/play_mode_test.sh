@@ -92,6 +92,21 @@ play "$NOON" D
 check "D, a line without description: an empty line" "${CRLF}PLAYER RAN
 ." "$OUT"
 
+# Past 2^24 lines the count, a single-precision Number, stops growing: with
+# 2^24 + 1000 lines the noon pick is the one for a count of 2^24.
+lines=$(( (1 << 24) + 1000 ))
+capped=$(predicted $((0xEFEFC3)) $(( 1 << 24 )))
+uncapped=$(predicted $((0xEFEFC3)) "$lines")
+{
+    yes $'\r' | head -n $(( capped - 1 ))
+    printf 'CAPPED\r\n'
+    yes $'\r' | head -n $(( uncapped - capped - 1 ))
+    printf 'UNCAPPED\r\n'
+    yes $'\r' | head -n $(( lines - uncapped ))
+} > "$WORK/run/KLORDECK.DAT"
+play "$NOON"
+check "2^24 + 1000 lines: the line for a count of 2^24" "[CAPPED][/O]" "$ARGS"
+
 # A missing data file: the report, nothing run.
 rm -f "$WORK/run/KLORDECK.DAT"
 play "" D

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dir_listing.h"
+#include "platform/process.h"
+#include "support/scratch_folder.h"
 
 namespace platform {
 namespace {
@@ -137,6 +144,39 @@ TEST(DirLayout, NothingMatchedGivesTheHeaderAndFileNotFound) {
         "File not found",
     };
     EXPECT_EQ(lines_of(dir_listing({"C:\\", 0xFF, 0}, {})), expected);
+}
+
+// Each file shows its own time of change, however the folder orders them.
+TEST(DirScan, EachFileShowsTheTimeItWasChanged) {
+    namespace fs = std::filesystem;
+    const char* zone = std::getenv("TZ");
+    const std::optional<std::string> saved_zone = zone ? std::optional<std::string>(zone) : std::nullopt;
+    set_environment_for_test("TZ", "UTC0");
+    klordeck::testing_support::ScratchFolder folder("klordeck-dir-scan");
+    const auto at = [](long seconds) {
+        return std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{seconds}});
+    };
+    const long changed = 1709647620;  // 2024-03-05 14:07:00 UTC
+    const struct {
+        const char* name;
+        long seconds;
+    } files[] = {{"A.VOC", changed}, {"B.VOC", changed + 3660}, {"C.VOC", changed}, {"D.VOC", changed + 1}};
+    for (const auto& file : files) {
+        std::ofstream(file.name) << "x";
+        fs::last_write_time(file.name, at(file.seconds));
+    }
+    const std::string listing = current_folder_listing("*.VOC");
+    set_environment_for_test("TZ", saved_zone);
+
+    const std::vector<std::string> lines = lines_of(listing);
+    ASSERT_EQ(lines.size(), 11u) << listing;
+    const std::vector<std::string> entries{
+        "A        VOC         1 03-05-24   2:07p",
+        "B        VOC         1 03-05-24   3:08p",
+        "C        VOC         1 03-05-24   2:07p",
+        "D        VOC         1 03-05-24   2:07p",
+    };
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.begin() + 9), entries);
 }
 
 }  // namespace

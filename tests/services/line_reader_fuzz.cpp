@@ -5,7 +5,9 @@
 // LF right after that CR is skipped; NUL bytes are dropped.
 //
 // The first input byte says how often the end is tested before each line
-// (0 to 3 times, two bits a line), the rest is the file.
+// (0 to 3 times, two bits a line), the rest is the file. The same file is
+// then passed over whole, which must count every line, and once more up to
+// a line picked by the second byte, which must read as that line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -82,5 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(klordeck::at_end(1));
     check(klordeck::at_end(1));
     klordeck::close_file(1);
+
+    klordeck::open_file("LINES.TXT", 1, klordeck::FileMode::input);
+    check(klordeck::skip_to_end(1) == expected.lines.size());
+    check(klordeck::at_end(1));
+    klordeck::close_file(1);
+
+    if (!expected.lines.empty()) {
+        const std::size_t picked = (size > 1 ? data[1] : 0) % expected.lines.size();
+        klordeck::open_file("LINES.TXT", 1, klordeck::FileMode::input);
+        klordeck::skip_lines(1, picked);
+        check(klordeck::read_line(1) == expected.lines[picked]);
+        klordeck::close_file(1);
+    }
     return 0;
 }

@@ -205,6 +205,86 @@ TEST_F(TextFiles, ReadsTakeBlocksOf512Bytes) {
     EXPECT_EQ(second, std::string(509, 'b') + std::string(191, 'c'));
 }
 
+// Many lines of every shape, longer than the host is read ahead at once:
+// lines from empty to longer than a block, most ended by CR LF, some by a CR
+// alone, some holding a LF, a LF CR or a NUL, so that every rule meets the
+// edge of a block somewhere.
+std::string many_lines_file() {
+    std::mt19937 random(14);
+    const std::string middles[] = {"", "\n", "\n\r", std::string("\0", 1), "\n" + std::string("\0", 1) + "\r"};
+    const std::string ends[] = {"\r\n", "\r\n", "\r\n", "\r\n", "\r", "\r\r\n"};
+    std::string file;
+    while (file.size() < 200000) {
+        const std::size_t length = random() % 8 == 0 ? random() % 700 : random() % 40;
+        std::string line(length, char('a' + random() % 26));
+        if (random() % 4 == 0) line.insert(random() % (line.size() + 1), middles[random() % std::size(middles)]);
+        file += line + ends[random() % std::size(ends)];
+    }
+    return file;
+}
+
+TEST_F(TextFiles, PassingOverManyLinesMeetsTheLinesThatReadingGives) {
+    for (const std::string& bytes : {many_lines_file(), std::string(many_lines_file())
+                                                            .append("tail\x1A"
+                                                                    "after")}) {
+        put("MANY.TXT", bytes);
+        std::vector<std::string> lines;
+        std::uint64_t counted = 0;
+        std::vector<std::pair<std::size_t, std::string>> after_skips;
+        const Ended ended = run_to_ending([&] {
+            open_file("MANY.TXT", 1, FileMode::input);
+            while (!at_end(1)) lines.push_back(read_line(1));
+            close_file(1);
+            open_file("MANY.TXT", 1, FileMode::input);
+            counted = skip_to_end(1);
+            EXPECT_TRUE(at_end(1));
+            close_file(1);
+            // Skips of every length up to a few blocks, then larger strides.
+            for (std::size_t k = 0; k < lines.size(); k += k < 300 ? 1 : 997) {
+                open_file("MANY.TXT", 1, FileMode::input);
+                skip_lines(1, k);
+                after_skips.emplace_back(k, read_line(1));
+                close_file(1);
+            }
+        });
+        ASSERT_EQ(ended.output, "");
+        ASSERT_GT(lines.size(), 1000u);
+        EXPECT_EQ(counted, lines.size());
+        for (const auto& [k, line] : after_skips) EXPECT_EQ(line, lines[k]) << "after skipping " << k;
+    }
+}
+
+TEST_F(TextFiles, PassingOverLinesFailsAsReadingThemWould) {
+    put("LINES.TXT", "A\r\nB\r\n");
+    put("LONG.TXT", "A\r\n" + std::string(32768, 'M') + "\r\nC\r\n");
+    const auto skip = [](std::uint64_t lines) { return [lines](int number) { skip_lines(number, lines); }; };
+    const auto count = [](int number) { skip_to_end(number); };
+    const struct {
+        const char* name;
+        const char* file;  // opened as number 1, or nothing open
+        FileMode mode;
+        std::function<void(int)> pass;
+        const char* message;
+    } cases[] = {
+        {"skipping past the end", "LINES.TXT", FileMode::input, skip(3), "Input past end of file"},
+        {"skipping every line", "LINES.TXT", FileMode::input, skip(2), ""},
+        {"skipping an over-long line", "LONG.TXT", FileMode::input, skip(2), "Illegal function call"},
+        {"counting an over-long line", "LONG.TXT", FileMode::input, count, "Illegal function call"},
+        {"skipping in an output file", "OUT.TXT", FileMode::output, skip(1), "Input past end of file"},
+        {"counting an output file", "OUT.TXT", FileMode::output, count, "Bad file mode"},
+        {"skipping in a number not open", nullptr, FileMode::input, skip(1), "Bad file name or number"},
+        {"counting a number not open", nullptr, FileMode::input, count, "Bad file name or number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(error_of([&] {
+                      if (c.file) open_file(c.file, 1, c.mode);
+                      c.pass(1);
+                  }),
+                  c.message);
+    }
+}
+
 // --- output -------------------------------------------------------------------
 
 TEST_F(TextFiles, AnExistingFileIsCutAtItsFirstFlushNotAtTheOpen) {
@@ -413,6 +493,21 @@ TEST_F(TextFiles, DeleteMatchesNamesInEitherCase) {
     EXPECT_EQ(left, (std::vector<std::string>{"d.tmp", "keep.dat"}));
 }
 
+// A link counts as what it leads to: a link to a file is deleted (the file
+// it leads to stays), a link to a folder or to nothing is no file.
+TEST_F(TextFiles, DeleteTakesALinkForWhatItLeadsTo) {
+    put("target.dat", "kept");
+    fs::create_directory("folder");
+    fs::create_symlink("target.dat", "FILE.LNK");
+    fs::create_symlink("folder", "FOLDER.LNK");
+    fs::create_symlink("nowhere", "BROKEN.LNK");
+    EXPECT_EQ(error_of([] { delete_files("*.LNK"); }), "");
+    EXPECT_FALSE(fs::is_symlink("FILE.LNK"));
+    EXPECT_EQ(contents("target.dat"), "kept");
+    EXPECT_TRUE(fs::is_symlink("FOLDER.LNK"));
+    EXPECT_TRUE(fs::is_symlink("BROKEN.LNK"));
+}
+
 TEST_F(TextFiles, DeleteFailures) {
     put("keep.dat", "x");
     fs::create_directory("folder");
@@ -569,6 +664,44 @@ TEST_F(TextFiles, HostFailuresGiveTheirRunTimeErrors) {
         fs::remove("NEW.TXT");
         platform::fail_host_call_for_test(c.call, int(c.error), c.skip);
         EXPECT_EQ(error_of(c.body), c.message);
+        platform::clear_host_failures_for_test();
+    }
+}
+
+// The host is read ahead, but a failing read still comes at the block where
+// the program would have read it: 51 lines of ten bytes lie wholly in the
+// first block; the 52nd needs the second.
+TEST_F(TextFiles, AFailingReadComesAtTheBlockThatNeedsIt) {
+    std::string bytes;
+    for (int i = 0; i < 150; ++i) bytes += "ABCDEFGH\r\n";
+    const struct {
+        const char* name;
+        std::function<void()> body;
+        const char* message;
+    } cases[] = {
+        {"reading the lines of the first block",
+         [] {
+             for (int i = 0; i < 51; ++i) read_line(1);
+         },
+         ""},
+        {"reading one line more",
+         [] {
+             for (int i = 0; i < 52; ++i) read_line(1);
+         },
+         "Device I/O error"},
+        {"skipping the lines of the first block", [] { skip_lines(1, 51); }, ""},
+        {"skipping one line more", [] { skip_lines(1, 52); }, "Device I/O error"},
+        {"counting the lines", [] { skip_to_end(1); }, "Device I/O error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("IN.TXT", bytes);
+        platform::fail_host_call_for_test(platform::HostCall::read, int(std::errc::io_error), 1);
+        EXPECT_EQ(error_of([&] {
+                      open_in();
+                      c.body();
+                  }),
+                  c.message);
         platform::clear_host_failures_for_test();
     }
 }
