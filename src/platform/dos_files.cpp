@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/scratch_file.h"
+#include "platform/new_versions.h"
 
 namespace platform {
 
@@ -178,6 +178,12 @@ DosOutcome outcome_of_storing(int host_error) {
     return outcome_of(host_error);
 }
 
+OpenResult new_version_of(const std::string& path) {
+    const NewVersionHandle begun = begin_new_version(path);
+    if (begun.host_error != 0) return {outcome_of(begun.host_error)};
+    return {DosOutcome{}, begun.handle};
+}
+
 // --- files read twice -----------------------------------------------------
 
 // The first file each name gave for reading, held open for the run.
@@ -204,91 +210,6 @@ std::optional<int> reopen_first_found(const std::string& path) {
         return std::nullopt;  // without /proc the name is opened as it is now
     }
     return std::nullopt;
-}
-
-// --- new versions ---------------------------------------------------------
-
-struct NewVersion {
-    ScratchFile scratch;  // its handle holds the lock while the program's handle comes and goes
-    std::string backup;   // where the replaced file is kept; empty: not kept
-};
-std::vector<NewVersion> new_versions;
-
-// NAME.EXT is kept as NAME.BAK; a file whose extension is BAK is not kept.
-std::string backup_name(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
-    const std::size_t stem_end = dot != std::string::npos && dot > slash + 1 ? dot : path.size();
-    if (upper(path.substr(stem_end)) == ".BAK") return "";
-    return path.substr(0, stem_end) + ".BAK";
-}
-
-OpenResult begin_new_version(const std::string& path) {
-    const std::string target = final_target(path);
-    ScratchFile scratch;
-    if (const int host_error = create_scratch_file(target, scratch)) return {outcome_of(host_error)};
-    struct stat old;
-    if (stat(target.c_str(), &old) == 0) {
-        // The new version stands in for the old file: its owner, as far as
-        // the host lets, and exactly its permission bits.
-        if (fchown(scratch.fd, old.st_uid, old.st_gid) != 0) {}
-        fchmod(scratch.fd, old.st_mode & 07777);
-    }
-    const int handle = fcntl(scratch.fd, F_DUPFD_CLOEXEC, 0);
-    if (handle < 0) {
-        const int host_error = errno;
-        remove_scratch_file(scratch);
-        return {outcome_of(host_error)};
-    }
-    new_versions.push_back({scratch, backup_name(path)});
-    return {DosOutcome{}, handle};
-}
-
-int copy_bytes(int from, int to) {
-    unsigned char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(from, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return 0;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = write(to, buffer + done, std::size_t(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return w == 0 ? ENOSPC : errno;
-            done += w;
-        }
-    }
-}
-
-// The file about to be replaced, copied under the backup name in one rename.
-// No file to replace, nothing to keep.
-int back_up(const std::string& file, const std::string& backup) {
-    const int from = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (from < 0) return errno == ENOENT ? 0 : errno;
-    struct stat st;
-    ScratchFile copy;
-    int host_error = fstat(from, &st) != 0 ? errno : create_scratch_file(backup, copy);
-    if (host_error == 0) {
-        fchmod(copy.fd, st.st_mode & 07777);
-        host_error = copy_bytes(from, copy.fd);
-        if (host_error == 0 && fsync(copy.fd) != 0) host_error = errno;
-        if (host_error == 0) host_error = put_scratch_file_in_place(copy);
-        else remove_scratch_file(copy);
-    }
-    close(from);
-    return host_error;
-}
-
-// The new version on the disk, the old file backed up, then the one rename.
-int keep(NewVersion& version) {
-    int host_error = injected(HostCall::keep).value_or(0);
-    if (host_error == 0 && fsync(version.scratch.fd) != 0) host_error = errno;
-    if (host_error == 0 && !version.backup.empty()) host_error = back_up(version.scratch.target, version.backup);
-    if (host_error != 0) {
-        remove_scratch_file(version.scratch);
-        return host_error;
-    }
-    return put_scratch_file_in_place(version.scratch);
 }
 
 }  // namespace
@@ -337,14 +258,14 @@ OpenResult open_existing(const HostName& name, bool for_writing) {
     // The host has said whether the file may be written (a running
     // program's file may not); what is written goes to the new version.
     close(opened.handle);
-    return begin_new_version(resolution.path);
+    return new_version_of(resolution.path);
 }
 
 OpenResult create_file(const HostName& name) {
     if (auto host_error = injected(HostCall::create)) return {outcome_of(*host_error)};
     const Resolution resolution = resolve(name, true);
     if (!resolution.outcome.ok()) return {resolution.outcome};
-    return begin_new_version(resolution.path);
+    return new_version_of(resolution.path);
 }
 
 TransferResult read_file(FileHandle handle, unsigned char* buffer, std::size_t size) {
@@ -398,18 +319,16 @@ DosOutcome close_handle(FileHandle handle) {
 }
 
 DosOutcome keep_new_versions() {
-    while (!new_versions.empty()) {
-        NewVersion version = new_versions.front();
-        new_versions.erase(new_versions.begin());
-        if (const int host_error = keep(version)) return outcome_of_storing(host_error);
+    if (auto host_error = injected(HostCall::keep)) {
+        drop_all_new_versions();
+        return outcome_of(*host_error);
     }
-    return DosOutcome{};
+    ignore_file_size_signal();  // the copy kept as BAK is written too
+    const int host_error = keep_all_new_versions();
+    return host_error == 0 ? DosOutcome{} : outcome_of_storing(host_error);
 }
 
-void drop_new_versions() {
-    for (NewVersion& version : new_versions) remove_scratch_file(version.scratch);
-    new_versions.clear();
-}
+void drop_new_versions() { drop_all_new_versions(); }
 
 DosOutcome delete_file(const HostName& name) {
     if (auto host_error = injected(HostCall::remove)) return outcome_of(*host_error);
