@@ -79,6 +79,18 @@ answer_prompt "SIGINT"
 ended "SIGINT"
 check "SIGINT: the text is lost" "" "$(recorded)"
 
+# --- Ctrl-Z rings and is not stored; Ctrl-A enters its glyph -----------------
+bells() { tr -cd '\a' < "$WORK/raw" | wc -c; }
+start_probe "'$P' '$OUT' println=Describe: line" "Describe:"
+rung=$(bells)
+keys -l "a"
+keys C-z C-a
+keys -l "b"
+keys Enter
+ended "Ctrl-Z"
+check "Ctrl-Z: nothing stored, Ctrl-A as 01h" "line 610162 " "$(recorded)"
+check "Ctrl-Z: the bell rang once" 1 "$(($(bells) - rung))"
+
 # --- the cursor while line entry waits ---------------------------------------
 start_probe "'$P' '$OUT' println=Describe: line" "Describe:"
 keys -l "abc"
