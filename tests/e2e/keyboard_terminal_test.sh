@@ -89,6 +89,8 @@ keys -l "b"
 keys Enter
 ended "Ctrl-Z"
 check "Ctrl-Z: nothing stored, Ctrl-A as 01h" "line 610162 " "$(recorded)"
+i=0
+while [ "$(bells)" -le "$rung" ] && [ "$i" -lt 100 ]; do sleep 0.02; i=$((i + 1)); done
 check "Ctrl-Z: the bell rang once" 1 "$(($(bells) - rung))"
 
 # --- the cursor while line entry waits ---------------------------------------
