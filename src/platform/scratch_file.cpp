@@ -64,15 +64,24 @@ void remove_if_abandoned(const std::string& path) {
     close(fd);
 }
 
-void remove_abandoned_scratch_files(const PathParts& target) {
-    DIR* dir = opendir(target.folder.c_str());
-    if (!dir) return;
-    const std::string prefix = target.name + std::string(kScratchMark);
-    while (const dirent* entry = readdir(dir)) {
-        if (std::string_view(entry->d_name).starts_with(prefix))
-            remove_if_abandoned(joined(target.folder, entry->d_name));
+// NAME.unfinished-PID, or NAME.unfinished-PID-N.
+bool is_scratch_name(std::string_view name) {
+    const std::size_t mark = name.rfind(kScratchMark);
+    if (mark == std::string_view::npos || mark == 0) return false;
+    const std::string_view number = name.substr(mark + kScratchMark.size());
+    bool digit_seen = false;
+    bool dash_seen = false;
+    for (const char c : number) {
+        if (c >= '0' && c <= '9') {
+            digit_seen = true;
+        } else if (c == '-' && digit_seen && !dash_seen) {
+            dash_seen = true;
+            digit_seen = false;
+        } else {
+            return false;
+        }
     }
-    closedir(dir);
+    return digit_seen;
 }
 
 std::string scratch_name(const PathParts& target, int attempt) {
@@ -83,9 +92,18 @@ std::string scratch_name(const PathParts& target, int attempt) {
 
 }  // namespace
 
+void remove_abandoned_scratch_files_beside(const std::string& path) {
+    const std::string folder = parts_of(path).folder;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir)) {
+        if (is_scratch_name(entry->d_name)) remove_if_abandoned(joined(folder, entry->d_name));
+    }
+    closedir(dir);
+}
+
 int create_scratch_file(const std::string& target, ScratchFile& scratch) {
     const PathParts parts = parts_of(target);
-    remove_abandoned_scratch_files(parts);
     for (int attempt = 1; attempt <= kMostScratchFilesPerName; ++attempt) {
         const std::string path = scratch_name(parts, attempt);
         int fd;

@@ -5,8 +5,8 @@
 //
 // The scratch file is locked for as long as its writer holds it open, so a
 // scratch file that nobody holds is one that a run which ended before it
-// finished (a crash, SIGKILL) left behind; making the next scratch file for
-// the same name removes those. Used inside the platform layer only.
+// finished (a crash, SIGKILL) left behind. Used inside the platform layer
+// only.
 #pragma once
 
 #include <string>
@@ -22,6 +22,10 @@ struct ScratchFile {
 // Makes the scratch file beside target, as a new file is made (its
 // permission bits 0666 less the umask). Gives 0, or the host error.
 int create_scratch_file(const std::string& target, ScratchFile& scratch);
+
+// Removes the scratch files in the folder of path that no writer holds:
+// those that runs which ended before they finished left behind.
+void remove_abandoned_scratch_files_beside(const std::string& path);
 
 // Renames the scratch file over its target (a symbolic link at the target's
 // name is replaced, not followed) and closes it. Gives 0, or the host error;
