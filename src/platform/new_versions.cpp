@@ -20,9 +20,10 @@ struct NewVersion {
 };
 std::vector<NewVersion> new_versions;
 
-bool is_bak_extension(const std::string& extension) {
-    return extension.size() == 4 && extension[0] == '.' && (extension[1] | 0x20) == 'b' &&
-           (extension[2] | 0x20) == 'a' && (extension[3] | 0x20) == 'k';
+bool is_bak_extension(std::string extension) {
+    for (char& c : extension)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return extension == ".BAK";
 }
 
 // NAME.EXT is kept as NAME.BAK; a file whose extension is BAK is not kept.
@@ -44,33 +45,6 @@ void remove_abandoned_scratch_files_once(const std::string& path) {
     folders_done.push_back(folder);
     remove_abandoned_scratch_files_beside(path);
 }
-
-}  // namespace
-
-NewVersionHandle begin_new_version(const std::string& path) {
-    const std::string target = final_target(path);
-    remove_abandoned_scratch_files_once(target);
-    remove_abandoned_scratch_files_once(path);
-    ScratchFile scratch;
-    if (const int host_error = create_scratch_file(target, scratch)) return {host_error};
-    struct stat old;
-    if (stat(target.c_str(), &old) == 0) {
-        // The new version stands in for the old file: its owner, as far as
-        // the host lets, and exactly its permission bits.
-        if (fchown(scratch.fd, old.st_uid, old.st_gid) != 0) {}
-        fchmod(scratch.fd, old.st_mode & 07777);
-    }
-    const int handle = fcntl(scratch.fd, F_DUPFD_CLOEXEC, 0);
-    if (handle < 0) {
-        const int host_error = errno;
-        remove_scratch_file(scratch);
-        return {host_error};
-    }
-    new_versions.push_back({scratch, backup_name(path)});
-    return {0, handle};
-}
-
-namespace {
 
 int copy_bytes(int from, int to) {
     unsigned char buffer[65536];
@@ -119,6 +93,29 @@ int keep(NewVersion& version) {
 }
 
 }  // namespace
+
+NewVersionHandle begin_new_version(const std::string& path) {
+    const std::string target = final_target(path);
+    remove_abandoned_scratch_files_once(target);
+    remove_abandoned_scratch_files_once(path);
+    ScratchFile scratch;
+    if (const int host_error = create_scratch_file(target, scratch)) return {host_error};
+    struct stat old;
+    if (stat(target.c_str(), &old) == 0) {
+        // The new version stands in for the old file: its owner, as far as
+        // the host lets, and exactly its permission bits.
+        if (fchown(scratch.fd, old.st_uid, old.st_gid) != 0) {}
+        fchmod(scratch.fd, old.st_mode & 07777);
+    }
+    const int handle = fcntl(scratch.fd, F_DUPFD_CLOEXEC, 0);
+    if (handle < 0) {
+        const int host_error = errno;
+        remove_scratch_file(scratch);
+        return {host_error};
+    }
+    new_versions.push_back({scratch, backup_name(path)});
+    return {0, handle};
+}
 
 int keep_all_new_versions() {
     while (!new_versions.empty()) {

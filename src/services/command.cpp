@@ -50,6 +50,13 @@ std::optional<Text> named_interpreter() {
     return std::nullopt;
 }
 
+// One line, as a run-time error report stands: "DIR *.VOC > TEMP.DAT ended
+// by signal 9 (Killed)".
+void report_killed_command(const Text& command_line, int signal_number) {
+    platform::stdout_write("\r\n" + command_line + " ended by signal " + std::to_string(signal_number) + " (" +
+                           platform::signal_description(signal_number) + ")\r\n");
+}
+
 }  // namespace
 
 void run_command(const Text& command_line, const SourcePlace& where) {
@@ -70,8 +77,7 @@ void run_command(const Text& command_line, const SourcePlace& where) {
     if (end.outcome == platform::RunOutcome::cannot_run) raise_error(kIllegalFunctionCall, where);
     if (end.killed_by == SIGINT || end.exit_status == kInterruptedStatus) break_ending();
     if (end.killed_by != 0) {
-        platform::stdout_write("\r\n" + command_line + " ended by signal " + std::to_string(end.killed_by) + " (" +
-                               platform::signal_description(end.killed_by) + ")\r\n");
+        report_killed_command(command_line, end.killed_by);
         signal_ending(end.killed_by);
     }
 }
