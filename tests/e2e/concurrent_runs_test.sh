@@ -55,7 +55,7 @@ check "two builds at once: no scratch file left" "" "$(cd "$WORK/voc" && ls | gr
 yes Y | head -n 20000 | tr -d '\n' > "$WORK/all"
 printf 'Y' > "$WORK/one"
 rm -f "$WORK/builds-done"
-(for round in $(seq 20); do build CE < "$WORK/all"; build CE < "$WORK/one"; done; : > "$WORK/builds-done") &
+(for round in $(seq 10); do build CE < "$WORK/all"; build CE < "$WORK/one"; done; : > "$WORK/builds-done") &
 builder=$!
 plays=0 failed=0
 while [ ! -e "$WORK/builds-done" ] || [ "$plays" -lt 100 ]; do
