@@ -72,8 +72,8 @@ std::size_t host_path_limit();
 std::size_t host_component_limit();
 
 // Writing never changes a file where it stands. A file opened for writing,
-// or created, is written as a new version beside it (a scratch file of
-// platform/scratch_file.h); keep_new_versions() puts every new version in
+// or created, is written as a new version beside it (platform/
+// new_versions.h); keep_new_versions() puts every new version in
 // the place of the file it replaces, and drop_new_versions() removes them
 // all, leaving the old files as they were. Until then the name shows the
 // old file, or none, to everyone, this program included. A file that is a
