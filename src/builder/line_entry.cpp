@@ -22,10 +22,13 @@ const Text kTabBlanks(kTabWidth, ' ');
 
 constexpr unsigned char kBlank = 0x20;
 constexpr unsigned char kEnter = 0x0D;
+// Ctrl-Z: in a text file it ends the file, so a description holding it
+// would hide every later entry. It is refused with the bell, as FEh is.
+constexpr unsigned char kEndOfFileCharacter = 0x1A;
 
 // The control characters that are typed into the text like any other.
 bool is_typed_control(unsigned char c) {
-    return c == 0x01 || c == 0x04 || c == 0x0F || c == 0x10 || c == 0x11 || c == 0x13 || (c >= 0x16 && c <= 0x1A);
+    return c == 0x01 || c == 0x04 || c == 0x0F || c == 0x10 || c == 0x11 || c == 0x13 || (c >= 0x16 && c <= 0x19);
 }
 
 bool is_word_character(unsigned char c) {
@@ -85,7 +88,8 @@ public:
 
     // Carries out one key; true when it was Enter.
     bool act(TranslatedKey key) {
-        switch (key.key_class) {
+        const bool refused = key.key_class == KeyClass::ordinary && key.code == kEndOfFileCharacter;
+        switch (refused ? KeyClass::other_special : key.key_class) {
             case KeyClass::ordinary:
                 if (key.code >= kBlank || is_typed_control(key.code)) {
                     if (pending_.size() >= kMostPending) apply_pending();

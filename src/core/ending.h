@@ -28,11 +28,13 @@ AddedSteps& added_steps();
 // ending steps.
 [[noreturn]] void raise_error(ErrorNumber error, const SourcePlace& where = SourcePlace::current());
 [[noreturn]] void end_program();
-// Line entry's Ctrl-C or Ctrl-Break: "*Break*" right after the typed text.
+// Ctrl-C or Ctrl-Break in line entry ("*Break*" right after the typed
+// text), or a command that Ctrl-C ended.
 [[noreturn]] void break_ending();
 // The floating-point support could not be started.
 [[noreturn]] void r6002_ending();
-// A terminating signal (SIGTERM, SIGHUP, SIGQUIT) came.
+// A terminating signal came (or ended a command): exit status 128 + N, no
+// console prompt.
 [[noreturn]] void signal_ending(int signal_number);
 
 // Carries out the ending steps once an ending has been thrown, and gives the

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/new_versions.h"
 #include "platform/read_ahead.h"
 
 namespace platform {
@@ -181,6 +182,46 @@ bool is_normal_file(int folder, const dirent& entry) {
     return fstatat(folder, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
+// A failing write, sync or close: full storage is the disk full.
+DosOutcome outcome_of_storing(int host_error) {
+    if (row_of(host_error).storage_full) return DosOutcome{0, 0, -1, true};
+    return outcome_of(host_error);
+}
+
+OpenResult new_version_of(const std::string& path) {
+    const NewVersionHandle begun = begin_new_version(path);
+    if (begun.host_error != 0) return {outcome_of(begun.host_error)};
+    return {DosOutcome{}, begun.handle};
+}
+
+// --- files read twice -----------------------------------------------------
+
+// The first file each name gave for reading, held open for the run.
+struct FirstFound {
+    std::string path;
+    int fd;
+};
+std::vector<FirstFound> first_found;
+
+void remember_first_found(const std::string& path, int fd) {
+    for (const FirstFound& found : first_found)
+        if (found.path == path) return;
+    const int kept = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (kept >= 0) first_found.push_back({path, kept});
+}
+
+// A new handle, with a position of its own, on the file first found.
+std::optional<int> reopen_first_found(const std::string& path) {
+    for (const FirstFound& found : first_found) {
+        if (found.path != path) continue;
+        const std::string again = "/proc/self/fd/" + std::to_string(found.fd);
+        const int fd = open(again.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd >= 0) return fd;
+        return std::nullopt;  // without /proc the name is opened as it is now
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<HostName> current_directory() {
@@ -210,19 +251,31 @@ OpenResult open_existing(const HostName& name, bool for_writing) {
     if (auto host_error = injected(HostCall::open)) return {outcome_of(*host_error)};
     const Resolution resolution = resolve(name, false);
     if (!resolution.outcome.ok()) return {resolution.outcome};
+    if (!for_writing) {
+        if (const std::optional<int> again = reopen_first_found(resolution.path)) return {DosOutcome{}, *again};
+    }
     struct stat st;
     // A folder or a device is no file to DOS; refusing it before the open
     // also keeps a FIFO from blocking it.
     if (stat(resolution.path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || (for_writing && read_only(st))))
         return {dos_error(kDosAccessDenied)};
-    return open_path(resolution.path, for_writing ? O_WRONLY : O_RDONLY);
+    const OpenResult opened = open_path(resolution.path, for_writing ? O_WRONLY : O_RDONLY);
+    if (!opened.outcome.ok()) return opened;
+    if (!for_writing) {
+        remember_first_found(resolution.path, opened.handle);
+        return opened;
+    }
+    // The host has said whether the file may be written (a running
+    // program's file may not); what is written goes to the new version.
+    close(opened.handle);
+    return new_version_of(resolution.path);
 }
 
 OpenResult create_file(const HostName& name) {
     if (auto host_error = injected(HostCall::create)) return {outcome_of(*host_error)};
     const Resolution resolution = resolve(name, true);
     if (!resolution.outcome.ok()) return {resolution.outcome};
-    return open_path(resolution.path, O_WRONLY | O_CREAT);
+    return new_version_of(resolution.path);
 }
 
 TransferResult read_file(FileHandle handle, unsigned char* buffer, std::size_t size) {
@@ -271,11 +324,20 @@ DosOutcome close_handle(FileHandle handle) {
     // so it is never retried.
     const int host_error = close(handle) == 0 || errno == EINTR ? 0 : errno;
     const int reported = injected_error.value_or(host_error);
-    if (reported == 0) return DosOutcome{};
-    DosOutcome outcome = outcome_of(reported);
-    if (row_of(reported).storage_full) outcome = DosOutcome{0, 0, -1, true};
-    return outcome;
+    return reported == 0 ? DosOutcome{} : outcome_of_storing(reported);
 }
+
+DosOutcome keep_new_versions() {
+    if (auto host_error = injected(HostCall::keep)) {
+        drop_all_new_versions();
+        return outcome_of(*host_error);
+    }
+    ignore_file_size_signal();  // the copy kept as BAK is written too
+    const int host_error = keep_all_new_versions();
+    return host_error == 0 ? DosOutcome{} : outcome_of_storing(host_error);
+}
+
+void drop_new_versions() { drop_all_new_versions(); }
 
 DosOutcome delete_file(const HostName& name) {
     if (auto host_error = injected(HostCall::remove)) return outcome_of(*host_error);

@@ -71,11 +71,23 @@ std::optional<HostName> current_directory();
 std::size_t host_path_limit();
 std::size_t host_component_limit();
 
+// Writing never changes a file where it stands. A file opened for writing,
+// or created, is written as a new version beside it (platform/
+// new_versions.h); keep_new_versions() puts every new version in
+// the place of the file it replaces, and drop_new_versions() removes them
+// all, leaving the old files as they were. Until then the name shows the
+// old file, or none, to everyone, this program included. A file that is a
+// symbolic link stays one: the file it leads to is replaced.
+
 // Opens an existing file for reading or for writing (function 3Dh). Only a
 // normal file opens: a folder or a device is refused with access denied.
+// For writing, the handle is on a new version of the file, which has the
+// file's permission bits and starts empty. A file opened for reading again
+// in the same run is the file the first open found, even when its name has
+// been given to another file since (a list replaced between two readings).
 OpenResult open_existing(const HostName& name, bool for_writing);
-// Creates a file under exactly the last component given, or opens it when
-// it exists, without cutting it (function 3Ch).
+// Creates a file under exactly the last component given (function 3Ch): a
+// new version of a file not there yet, which nobody sees until it is kept.
 OpenResult create_file(const HostName& name);
 // At most `size` bytes, as a host read at that point of the file gives them;
 // a count of 0 is the end of the file. The host is read ahead in large
@@ -88,6 +100,12 @@ TransferResult write_file(FileHandle handle, const unsigned char* bytes, std::si
 DosOutcome truncate_here(FileHandle handle);
 // The handle is released whatever the outcome.
 DosOutcome close_handle(FileHandle handle);
+// Puts the new versions in place, in the order they were begun. The file
+// each replaces is kept first as a copy under its name with the extension
+// BAK (KLORDECK.DAT as KLORDECK.BAK). Stops at the first failure; the
+// versions not yet kept are left for drop_new_versions().
+DosOutcome keep_new_versions();
+void drop_new_versions();
 // Deletes one normal file (function 41h). A read-only file is refused.
 DosOutcome delete_file(const HostName& name);
 // The normal files of a folder (functions 4Eh and 4Fh with attribute 0):
@@ -97,7 +115,7 @@ FolderListing normal_files_in(const HostName& folder);
 // Tests: where the host cannot fail on demand, make it. The next call of
 // the kind, after `skip` more that succeed, fails with the host error
 // `host_error` (an errno value), mapped as a real failure would be.
-enum class HostCall { open, create, read, write, truncate, close, remove, list, current_directory };
+enum class HostCall { open, create, read, write, truncate, close, remove, list, current_directory, keep };
 void fail_host_call_for_test(HostCall call, int host_error, int skip = 0);
 void clear_host_failures_for_test();
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/dir_listing.h"
+#include "platform/scratch_file.h"
 #include "platform/write_all.h"
 
 namespace platform {
@@ -45,14 +46,42 @@ std::string upper_text(std::string_view s) {
 // command's redirection.
 int console = STDOUT_FILENO;
 
+// The files of "> file", each made anew as a scratch file beside its name
+// (platform/scratch_file.h), in the order written.
+std::vector<ScratchFile> new_outputs;
+
+void remove_new_outputs() {
+    for (ScratchFile& scratch : new_outputs) remove_scratch_file(scratch);
+    new_outputs.clear();
+}
+
+// Each new output file takes its name in one rename: a symbolic link there
+// is replaced, never written through, and a file that someone has open
+// keeps what it held.
+bool put_new_outputs_in_place() {
+    bool all = true;
+    for (ScratchFile& scratch : new_outputs) all = put_scratch_file_in_place(scratch) == 0 && all;
+    new_outputs.clear();
+    if (!all) write_all(console, kCannotCreate);
+    return all;
+}
+
+int open_redirection(const Redirection& r) {
+    if (r.kind == Redirection::Kind::input) return open(r.file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (r.kind == Redirection::Kind::append)
+        return open(r.file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    ScratchFile scratch;
+    if (create_scratch_file(r.file, scratch) != 0) return -1;
+    new_outputs.push_back(scratch);
+    return fcntl(scratch.fd, F_DUPFD_CLOEXEC, 0);
+}
+
 bool apply_redirections(const std::vector<Redirection>& redirections) {
     for (const Redirection& r : redirections) {
-        int flags = O_WRONLY | O_CREAT | O_TRUNC;
-        if (r.kind == Redirection::Kind::input) flags = O_RDONLY;
-        if (r.kind == Redirection::Kind::append) flags = O_WRONLY | O_CREAT | O_APPEND;
-        const int fd = open(r.file.c_str(), flags | O_CLOEXEC, 0666);
+        const int fd = open_redirection(r);
         if (fd < 0) {
             write_all(console, r.kind == Redirection::Kind::input ? kInputNotFound : kCannotCreate);
+            remove_new_outputs();
             return false;
         }
         const int handle = r.kind == Redirection::Kind::input ? STDIN_FILENO : STDOUT_FILENO;
@@ -67,16 +96,21 @@ bool is_program(const std::string& path) {
     return stat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
+// The listing's file takes its name once the listing is whole in it, so
+// whoever opens it sees one whole listing, never a part.
 void run_dir(const std::vector<std::string>& words) {
     std::string_view pattern;
     for (std::size_t i = 1; i < words.size() && pattern.empty(); ++i) {
         if (words[i][0] != '/') pattern = words[i];
     }
     write_all(STDOUT_FILENO, current_folder_listing(pattern));
+    put_new_outputs_in_place();
 }
 
-// Replaces the process with the program, or tells that there is none.
+// Replaces the process with the program, or tells that there is none. The
+// program's output files take their names as it starts.
 void run_program(const std::vector<std::string>& words) {
+    if (!put_new_outputs_in_place()) return;
     const char* path_value = std::getenv("PATH");
     for (const std::string& path : program_candidates(words[0], path_value ? path_value : kDefaultPath)) {
         if (!is_program(path)) continue;
@@ -98,7 +132,11 @@ void interpret(std::string_view command_line) {
         return;
     }
     console = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (!apply_redirections(command.redirections) || command.words.empty()) return;
+    if (!apply_redirections(command.redirections)) return;
+    if (command.words.empty()) {
+        put_new_outputs_in_place();
+        return;
+    }
     if (upper_text(command.words[0]) == "DIR") {
         run_dir(command.words);
         return;

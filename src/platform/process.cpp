@@ -1,6 +1,9 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,11 +30,44 @@ void report_and_leave(int report_fd, int error) {
     _exit(127);
 }
 
+// Without a process handle to wait on, the wait looks at the child this
+// often.
+constexpr int kChildLookMilliseconds = 50;
+
+// Sleeps until the child may have ended or a signal has come: on the
+// child's process handle when the host has them, else for a moment.
+void wait_for_change(int child_handle) {
+    struct pollfd fds[2] = {{child_handle, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
+    poll(fds, 2, child_handle >= 0 ? -1 : kChildLookMilliseconds);
+    drain_signal_wake_fd();
+}
+
+// Waits for the child to end, passing each terminating signal that comes
+// meanwhile on to it. A signal that comes between the look at the pending
+// one and the sleep wakes the sleep through the signal pipe.
+int wait_for_child(pid_t child) {
+    const int child_handle = int(syscall(SYS_pidfd_open, child, 0));
+    int passed_on = 0;
+    int status = 0;
+    for (;;) {
+        const int pending = pending_termination_signal();
+        if (pending != 0 && pending != passed_on) {
+            kill(child, pending);
+            passed_on = pending;
+        }
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child || (ended < 0 && errno != EINTR)) break;
+        wait_for_change(child_handle);
+    }
+    if (child_handle >= 0) close(child_handle);
+    return status;
+}
+
 // Runs in_child in a forked child, which must exec or leave with _exit, and
 // waits for the child to end.
-RunOutcome run_child_and_wait(const std::function<void(int report_fd)>& in_child) {
+ChildEnd run_child_and_wait(const std::function<void(int report_fd)>& in_child) {
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return outcome_of(errno);
+    if (pipe2(report, O_CLOEXEC) != 0) return {outcome_of(errno)};
 
     ignore_interactive_signals();
     const pid_t child = fork();
@@ -44,33 +80,37 @@ RunOutcome run_child_and_wait(const std::function<void(int report_fd)>& in_child
     const int fork_error = errno;
     close(report[1]);
 
-    RunOutcome outcome = RunOutcome::ran;
+    ChildEnd end;
     if (child < 0) {
-        outcome = outcome_of(fork_error);
+        end.outcome = outcome_of(fork_error);
     } else {
+        const int status = wait_for_child(child);
+        if (WIFSIGNALED(status)) end.killed_by = WTERMSIG(status);
+        else end.exit_status = WEXITSTATUS(status);
+        // The child has ended, so its end of the pipe is closed: the read
+        // gives its report or nothing, at once.
         int error = 0;
         ssize_t n;
         while ((n = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {}
-        if (n == ssize_t(sizeof error)) outcome = outcome_of(error);
-        int status;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+        if (n == ssize_t(sizeof error)) end.outcome = outcome_of(error);
     }
     close(report[0]);
     restore_interactive_signals();
-    return outcome;
+    return end;
 }
 
 }  // namespace
 
 void give_terminal_to_child() { tty_restore_saved(); }
 
-void take_terminal_back() {
-    tty_save_current_as_user_mode();
+void take_terminal_back(bool child_was_killed) {
+    if (child_was_killed) tty_put_back_user_mode();
+    else tty_save_current_as_user_mode();
     tty_enter_raw();
 }
 
-RunOutcome run_interpreter_and_wait(const std::optional<std::string>& interpreter_path,
-                                    const std::vector<std::string>& arguments) {
+ChildEnd run_interpreter_and_wait(const std::optional<std::string>& interpreter_path,
+                                  const std::vector<std::string>& arguments) {
     if (!interpreter_path) {
         return run_child_and_wait([&](int) { run_interpreter_in_child(arguments); });
     }

@@ -11,9 +11,10 @@ namespace platform {
 // The terminal for the child: the saved mode (the user's break setting) put
 // back, as the program found it at start or as the last child left it.
 void give_terminal_to_child();
-// And back: the mode the child left becomes the saved mode, and the
-// program's raw mode comes back.
-void take_terminal_back();
+// And back, and the program's raw mode comes back. A child that exited
+// chose the mode it left, which becomes the saved mode; one that a signal
+// killed chose nothing, and the mode it was given is put back.
+void take_terminal_back(bool child_was_killed);
 
 enum class RunOutcome {
     ran,            // whatever became of it
@@ -21,14 +22,21 @@ enum class RunOutcome {
     out_of_memory,  // no memory or no process slot for it (ENOMEM, EAGAIN)
 };
 
+struct ChildEnd {
+    RunOutcome outcome = RunOutcome::ran;
+    int exit_status = 0;  // when it exited
+    int killed_by = 0;    // the signal that ended it; 0 when it exited
+};
+
 // Runs the command interpreter with the arguments and waits until it has
 // ended: the program at interpreter_path, or the program's own interpreter
 // (platform/interpreter.h) when there is none. While it runs the program
 // ignores SIGINT and SIGQUIT, so a Ctrl-C or Ctrl-\ at the terminal reaches
-// the child alone; the child gets every signal with its default action.
-// The child's exit status is not looked at.
-RunOutcome run_interpreter_and_wait(const std::optional<std::string>& interpreter_path,
-                                    const std::vector<std::string>& arguments);
+// the child alone; the child gets every signal with its default action. A
+// terminating signal that reaches the program meanwhile is passed on to the
+// child, and stays pending for the program to act on once the child ended.
+ChildEnd run_interpreter_and_wait(const std::optional<std::string>& interpreter_path,
+                                  const std::vector<std::string>& arguments);
 
 // Tests set and remove environment strings with this (no value: removed).
 void set_environment_for_test(const std::string& name, const std::optional<std::string>& value);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include "platform/tty.h"
 
@@ -35,6 +37,22 @@ void on_interrupt(int) {
     pending_breaks = pending_breaks + 1;
     wake_up();
 }
+
+// Every signal whose default action ends the process, but SIGKILL, which
+// nobody can catch, and those the program takes otherwise: SIGINT (the
+// Ctrl-Break request), SIGPIPE and SIGXFSZ (ignored, so that a write fails
+// instead) and the crashes. Each ends the program through its ending steps.
+std::vector<int> terminating_signals() {
+    std::vector<int> signals{SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                             SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGIO,   SIGPWR};
+#ifdef SIGSTKFLT
+    signals.push_back(SIGSTKFLT);
+#endif
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) signals.push_back(s);
+    return signals;
+}
+
+constexpr int kCrashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 // A crash must not leave the user's terminal in raw mode.
 void on_fatal(int signal_number) {
@@ -77,9 +95,7 @@ constexpr bool kSanitizerOwnsCrashes = false;
 void install_signal_handlers(TerminationHook hook) {
     termination_hook = hook;
     open_wake_pipe();
-    handle(SIGTERM, on_terminate);
-    handle(SIGHUP, on_terminate);
-    handle(SIGQUIT, on_terminate);
+    for (int s : terminating_signals()) handle(s, on_terminate);
     handle(SIGINT, on_interrupt);
     signal(SIGPIPE, SIG_IGN);  // a closed pipe on standard output is a failed write, ignored
     handle(SIGABRT, on_fatal);
@@ -102,6 +118,18 @@ void check_termination() {
     }
 }
 
+int pending_termination_signal() { return pending_termination; }
+
+void hang_up() {
+    pending_termination = SIGHUP;
+    check_termination();
+}
+
+std::string signal_description(int signal_number) {
+    const char* text = strsignal(signal_number);
+    return text ? text : "signal " + std::to_string(signal_number);
+}
+
 void clear_pending_signals_for_test() {
     pending_termination = 0;
     pending_breaks = 0;
@@ -119,8 +147,9 @@ void restore_interactive_signals() {
 }
 
 void reset_signals_in_child() {
-    for (int s : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGPIPE, SIGXFSZ, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
-        signal(s, SIG_DFL);
+    for (int s : terminating_signals()) signal(s, SIG_DFL);
+    for (int s : kCrashSignals) signal(s, SIG_DFL);
+    for (int s : {SIGINT, SIGPIPE, SIGXFSZ}) signal(s, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -1,10 +1,14 @@
 // Signals stand in for the keys and events that DOS delivered by interrupt.
 // With the terminal in raw mode Ctrl-C arrives as a byte, so a SIGINT (from
 // kill, or from a terminal that is not in raw mode) stands for the PC's
-// Ctrl-Break keystroke. SIGTERM, SIGHUP and SIGQUIT end the program through
-// its ending steps. Handlers only note what came; the program acts on it at
-// its next wait or file operation.
+// Ctrl-Break keystroke. Every other signal whose default action ends a
+// process (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, ...; SIGKILL aside)
+// ends the program through its ending steps, which put the terminal back.
+// Handlers only note what came; the program acts on it at its next wait or
+// file operation. A crash puts the terminal back and ends as the crash.
 #pragma once
+
+#include <string>
 
 namespace platform {
 
@@ -19,6 +23,13 @@ bool take_break_request();
 
 // Runs the termination hook if a terminating signal is pending.
 void check_termination();
+// The terminating signal that has come and not been acted on yet, or 0.
+int pending_termination_signal();
+// The terminal has gone without a SIGHUP (the program in a session of its
+// own, or the signal lost): the program ends as if SIGHUP had come.
+void hang_up();
+// "Killed", "Segmentation fault", ...
+std::string signal_description(int signal_number);
 
 // For tests: forget a pending signal and break.
 void clear_pending_signals_for_test();

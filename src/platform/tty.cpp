@@ -87,6 +87,10 @@ void tty_save_current_as_user_mode() {
     if (terminal >= 0 && tcgetattr(terminal, &user_mode) == 0) have_user_mode = true;
 }
 
+void tty_put_back_user_mode() {
+    if (terminal >= 0 && have_user_mode) tcsetattr(terminal, TCSADRAIN, &user_mode);
+}
+
 void restore_terminal_from_signal_handler() {
     if (terminal < 0) return;
     if (display_used) {
@@ -116,6 +120,13 @@ WaitResult wait_readable(int fd, int timeout_ms) {
 
 std::deque<unsigned char>& tty_queue() { return queue; }
 
+// A terminal read without line editing gives the end of the input only
+// once the terminal has gone; with line editing it is a typed Ctrl-D.
+bool reads_without_line_editing() {
+    struct termios mode {};
+    return tcgetattr(terminal, &mode) != 0 || (mode.c_lflag & ICANON) == 0;
+}
+
 std::string tty_read_raw(int timeout_ms) {
     std::string bytes;
     if (terminal < 0) return bytes;
@@ -123,6 +134,9 @@ std::string tty_read_raw(int timeout_ms) {
     char buffer[256];
     const ssize_t n = read(terminal, buffer, sizeof buffer);
     if (n > 0) bytes.assign(buffer, std::size_t(n));
+    // The poll of a terminal that has gone reports a hang-up at once, and
+    // every read then ends so: waiting on would spin.
+    else if ((n == 0 && reads_without_line_editing()) || (n < 0 && errno == EIO)) hang_up();
     return bytes;
 }
 

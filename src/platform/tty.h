@@ -27,6 +27,9 @@ void tty_restore_saved();
 // The child leaves the terminal in some mode; that mode becomes the one to
 // put back at the end, as DOS keeps the break setting a command left.
 void tty_save_current_as_user_mode();
+// Puts the saved mode back on the terminal, raw mode or not (after a child
+// that a signal killed, whatever mode it had set).
+void tty_put_back_user_mode();
 bool tty_raw_active();
 
 // Async-signal-safe: shows the cursor, resets its shape and puts back the
@@ -49,6 +52,8 @@ std::deque<unsigned char>& tty_queue();
 // Returns false when nothing came.
 bool tty_fill_queue(int timeout_ms);
 // Reads what arrives within timeout_ms without queueing it (for replies).
+// A terminal that has gone (a read that gives the end of the input or
+// EIO) is the hang-up: the program ends as on SIGHUP.
 std::string tty_read_raw(int timeout_ms);
 
 }  // namespace platform

@@ -24,6 +24,12 @@ Text description_of(const Text& line) { return right_part(line, text_length(line
 
 Text player_command_for(const Text& base_name) { return concat(concat("KLOR ", base_name), " /O"); }
 
-bool holds_interpreter_character(const Text& base_name) { return base_name.find_first_of("<>|") != Text::npos; }
+bool holds_refused_character(const Text& base_name) {
+    for (const char c : base_name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '<' || c == '>' || c == '|') return true;
+    }
+    return false;
+}
 
 }  // namespace klordeck

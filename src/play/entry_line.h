@@ -15,8 +15,10 @@ Text base_name_of(const Text& line);
 Text description_of(const Text& line);
 // "KLOR ", the base name, " /O".
 Text player_command_for(const Text& base_name);
-// True when the name holds a character the command interpreter acts on
-// ("<", ">" or "|"), none of which can stand in a DOS file name.
-bool holds_interpreter_character(const Text& base_name);
+// True when the name holds a byte that no DOS file name holds and that
+// would change what the player's command line does: "<", ">" or "|", which
+// the command interpreter acts on, a tab, which splits the name into two
+// words, or any other control byte (below 20h, or 7Fh).
+bool holds_refused_character(const Text& base_name);
 
 }  // namespace klordeck

@@ -61,10 +61,12 @@ void run_play_mode() {
     base_name = base_name_of(chosen_line);
     show_description = show_description_flag();
     player_command = player_command_for(base_name);
-    // The base name comes from a file anyone may have written, and the
-    // interpreter would act on these characters (a name such as A>B would
-    // write over the file B). No DOS file name holds them: refuse the entry.
-    if (holds_interpreter_character(base_name)) raise_error(kBadFileName);
+    // The base name comes from a file anyone may have written, and these
+    // bytes would steer the command line: the interpreter acts on "<", ">"
+    // and "|" (a name such as A>B would write over the file B), a tab splits
+    // the name into words the player would take as options, and a control
+    // byte reaches the terminal. No DOS file name holds them: refuse it.
+    if (holds_refused_character(base_name)) raise_error(kBadFileName);
     if (show_description == 1) print_items(kScreen, {description_of(chosen_line)}, true);
     run_command(player_command);
     end_program();

@@ -1,11 +1,17 @@
 // run_command: the command line goes to the command interpreter the
 // environment names ("COMSPEC="), or to the program's own one, as "/C" and
-// the command line; the program waits for it and looks at nothing it returns.
-// Around the run the child gets the terminal as the program found it (the
-// user's mode, the cursor in its start shape), and the program takes it
-// back afterwards, keeping the mode the child left as the one to put back.
+// the command line; the program waits for it. Around the run the child gets
+// the terminal as the program found it (the user's mode, the cursor in its
+// start shape), and the program takes it back afterwards, keeping the mode
+// the child left as the one to put back.
+//
+// What the command did is not looked at, but how it ended is: a command
+// ended by Ctrl-C is the break, one killed by another signal ends the
+// program as that signal would, and a terminating signal that reached the
+// program while the command ran ends it once the command has ended.
 #include "services/command.h"
 
+#include <csignal>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -15,6 +21,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/process.h"
+#include "platform/signals.h"
 #include "services/screen.h"
 
 namespace klordeck {
@@ -23,6 +30,8 @@ namespace {
 
 constexpr std::size_t kLongestCommandLine = 124;
 constexpr std::string_view kInterpreterEntry = "COMSPEC=";
+// What a shell reports for a command that Ctrl-C ended.
+constexpr int kInterruptedStatus = 128 + SIGINT;
 
 // What the interpreter is given after its name: DOS's tail "/C command" as
 // two arguments. An empty command line starts the interpreter without a
@@ -41,6 +50,13 @@ std::optional<Text> named_interpreter() {
     return std::nullopt;
 }
 
+// One line, as a run-time error report stands: "DIR *.VOC > TEMP.DAT ended
+// by signal 9 (Killed)".
+void report_killed_command(const Text& command_line, int signal_number) {
+    platform::stdout_write("\r\n" + command_line + " ended by signal " + std::to_string(signal_number) + " (" +
+                           platform::signal_description(signal_number) + ")\r\n");
+}
+
 }  // namespace
 
 void run_command(const Text& command_line, const SourcePlace& where) {
@@ -52,12 +68,18 @@ void run_command(const Text& command_line, const SourcePlace& where) {
     platform::stdout_flush();
     platform::give_terminal_to_child();
     screen_before_command();
-    const platform::RunOutcome outcome = platform::run_interpreter_and_wait(interpreter, tail);
-    platform::take_terminal_back();
+    const platform::ChildEnd end = platform::run_interpreter_and_wait(interpreter, tail);
+    platform::take_terminal_back(end.killed_by != 0);
     screen_after_command();
 
-    if (outcome == platform::RunOutcome::out_of_memory) raise_error(kOutOfMemory, where);
-    if (outcome == platform::RunOutcome::cannot_run) raise_error(kIllegalFunctionCall, where);
+    platform::check_termination();
+    if (end.outcome == platform::RunOutcome::out_of_memory) raise_error(kOutOfMemory, where);
+    if (end.outcome == platform::RunOutcome::cannot_run) raise_error(kIllegalFunctionCall, where);
+    if (end.killed_by == SIGINT || end.exit_status == kInterruptedStatus) break_ending();
+    if (end.killed_by != 0) {
+        report_killed_command(command_line, end.killed_by);
+        signal_ending(end.killed_by);
+    }
 }
 
 }  // namespace klordeck

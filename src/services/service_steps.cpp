@@ -9,7 +9,7 @@ namespace klordeck {
 void add_service_steps() {
     AddedSteps& steps = added_steps();
     steps.screen_setup = screen_setup;
-    steps.close_all_files = [] { close_all_files(); };
+    steps.close_all_files = [] { close_files_at_ending(); };
     steps.screen_restore = screen_restore;
 }
 

@@ -312,8 +312,9 @@ OpenFile& output_entry(int file_number) {
     return file;
 }
 
-// The output open: the file opened for writing, created first (under its
-// name in upper case) when it does not exist.
+// The output open: the file opened for writing, created (under its name in
+// upper case) when it does not exist. Either way the program writes a new
+// version of the file, which takes the file's place only at the normal end.
 platform::FileHandle open_for_output(const FullPath& path) {
     platform::OpenResult opened = platform::open_existing(path.components, true);
     if (opened.outcome.ok()) return opened.handle;
@@ -332,14 +333,9 @@ platform::FileHandle open_for_output(const FullPath& path) {
                             : kPathFileAccessError);
         raise_error(created.outcome.error == platform::kDosFileNotFound ? kFileNotFound : kTooManyFiles);
     }
-    const platform::DosOutcome closed = platform::close_handle(created.handle);
-    if (!closed.ok()) raise_transfer_failure(closed);
-
-    opened = platform::open_existing(path.components, true);
-    if (opened.outcome.ok()) return opened.handle;
-    if (opened.outcome.error == platform::kDosFileNotFound && opened.outcome.critical < 0) raise_error(kFileNotFound);
-    if (opened.outcome.error == platform::kDosPathNotFound) raise_error(kTooManyFiles);
-    raise_open_failure(opened.outcome, kTooManyFiles);
+    // The created file is written through the handle the create gave: it
+    // is not on the disk under its name yet, so it cannot be opened again.
+    return created.handle;
 }
 
 }  // namespace
@@ -444,6 +440,19 @@ void close_all_files(const SourcePlace& where) {
     ServiceCall call(where);
     // close_file drops a file whatever becomes of it, so this always ends.
     while (!open_files.empty()) close_file(open_files.begin()->first, where);
+}
+
+void close_files_at_ending(const SourcePlace& where) {
+    close_all_files(where);
+    // The exit status says what the run did: 0, and the files written are in
+    // place; anything else, and every file is as it was before the run.
+    if (exit_status() != 0) {
+        platform::drop_new_versions();
+        return;
+    }
+    ServiceCall call(where);
+    const platform::DosOutcome kept = platform::keep_new_versions();
+    if (!kept.ok()) raise_transfer_failure(kept);
 }
 
 void delete_files(const Text& name, const SourcePlace& where) {

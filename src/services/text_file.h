@@ -2,6 +2,10 @@
 // byte by byte through 512-byte buffers, with the semantics of DOS text files
 // on the host's file system. No operation returns an error: a failure raises
 // its numbered run-time error and the program ends.
+//
+// A file written replaces the old one whole, or not at all: the bytes go to
+// a new version beside it, which takes its place when the program ends
+// normally (close_files_at_ending).
 #pragma once
 
 #include <cstdint>
@@ -30,6 +34,11 @@ void write_file_byte(int file_number, unsigned char byte, const SourcePlace& whe
 // Writes out and closes one file; a number that is not open is passed over.
 void close_file(int file_number, const SourcePlace& where = SourcePlace::current());
 void close_all_files(const SourcePlace& where = SourcePlace::current());
+// Ending step 1: every file closed. What the run wrote into files takes the
+// place of the old files only at an ending with exit status 0, the normal
+// end; every other ending leaves the old files byte for byte as they were
+// (or absent). The file replaced is kept with the extension BAK.
+void close_files_at_ending(const SourcePlace& where = SourcePlace::current());
 // Deletes every file that matches (wildcards allowed in the last part).
 void delete_files(const Text& name, const SourcePlace& where = SourcePlace::current());
 

@@ -53,7 +53,11 @@ TEST(LineEntry, EditingKeysGiveTheText) {
         {"word left twice, Ctrl-B", script({"one two\x02\x02X\r"}), "Xne two", 0},
         {"word right stops at the next word", script({"ab, cd", kHome, kCtrlRight, "X\r"}), "ab, Xd", 0},
         {"word right at the last word goes to the end", script({"ab cd", kHome, "\x06\x06X\r"}), "ab cdX", 0},
-        {"typed control characters stay in the text", script({"a\x01\x04\x1a\r"}), "a\x01\x04\x1a", 0},
+        {"typed control characters stay in the text", script({"a\x01\x04\x19\r"}), "a\x01\x04\x19", 0},
+        {"Ctrl-Z rings and stores nothing",
+         script({"a\x1a"
+                 "b\r"}),
+         "ab", 1},
         {"keys without a command ring the bell",
          script({"ab", kUp, kDown, kPgUp, "\x0c", kAltA, kCtrlHome, kCtrlPgDn, kShiftTab, kShiftF11, "\x07\x1e\x1f\r"}),
          "ab", 12},
@@ -122,6 +126,12 @@ TEST(LineEntry, RedirectedStandardInput) {
          "abc\r\ndef\r\n\r\nInput past end of file",
          kInputPastEndOfFile},
         {"a last line without CR", "abc", {}, "\r\nInput past end of file", kInputPastEndOfFile},
+        {"1Ah rings like FEh, and nothing is stored",
+         "a\x1a"
+         "b\r",
+         {"ab"},
+         "\aab\r\n",
+         0},
         {"FDh is kept, 00h is FEh, FEh rings",
          std::string("a\xFD\0\xFE"
                      "b\r",

@@ -54,11 +54,13 @@ file_is "CE: what was answered is kept" 'A       \r\n' KLORDECK.DAT
 check "CE: the listing file stays after an early end" yes "$([ -e TEMP.DAT ] && echo yes || echo no)"
 
 make_folder
+crlf_lines "OLD  hand-typed" > KLORDECK.DAT
 build CD 'abc'
 check "CD: end of input in a description is an error" 62 "$(cat "$WORK/status")"
 check_contains "CD: the report" "Input past end of file in module KLORDECK at address " "$(cat "$WORK/out")"
-file_is "CD: the data file holds the name part written so far" 'A ' KLORDECK.DAT
+file_is "CD: the old data file is left as it was" 'OLD  hand-typed\r\n' KLORDECK.DAT
 check "CD: the listing file stays" yes "$([ -e TEMP.DAT ] && echo yes || echo no)"
+check "CD: no backup and no scratch file" "A.VOC KLORDECK.DAT LONGNAME.VOC NOTE.TXT TEMP.DAT X.VOC low.voc too-long-name.voc" "$(echo $(ls))"
 
 rm -rf "$WORK/empty"; mkdir "$WORK/empty"; cd "$WORK/empty"
 crlf_lines "OLD  entry" "OLDER  entry" > KLORDECK.DAT

@@ -11,6 +11,7 @@ tmux_type_line "cd '$WORK/voc'"
 # Sends keys one group at a time, as a person types them.
 type_keys() { for key in "$@"; do tmux_keys "$key"; sleep 0.05; done; }
 
+printf 'OLD  hand-typed\r\n' > "$WORK/voc/KLORDECK.DAT"
 tmux_run_checked "env -u COMSPEC '$KLORDECK' cb"
 wait_for_screen "Include in Data File (Y/N): A" 10 > /dev/null || fail "no question for A"
 type_keys C-c x Escape Up
@@ -35,8 +36,8 @@ type_keys x
 wait_for_file "$WORK/status" 10 || fail "the program did not end"
 check "break: exit status" 130 "$(cat "$WORK/status")"
 check "break: terminal settings put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
-check "the edited description and the name part of the broken entry are kept" \
-    "$(printf 'A  hello\r\nB ' | od -An -v -tx1 | tr -d ' \n')" "$(hex_of "$WORK/voc/KLORDECK.DAT")"
+check "after the break the old data file is left as it was" \
+    "$(printf 'OLD  hand-typed\r\n' | od -An -v -tx1 | tr -d ' \n')" "$(hex_of "$WORK/voc/KLORDECK.DAT")"
 check "the listing file stays after the break" yes "$([ -e "$WORK/voc/TEMP.DAT" ] && echo yes || echo no)"
 
 # A break during the very first description leaves only its name part.
@@ -47,8 +48,8 @@ wait_for_screen "Hit any key" 10 > /dev/null || fail "no prompt after the first 
 sleep 0.3
 type_keys x
 wait_for_file "$WORK/status" 10 || fail "the program did not end"
-check "first description broken: the data file holds the name part" \
-    "$(printf 'A ' | od -An -v -tx1 | tr -d ' \n')" "$(hex_of "$WORK/voc/KLORDECK.DAT")"
+check "first description broken: the old data file is left as it was" \
+    "$(printf 'OLD  hand-typed\r\n' | od -An -v -tx1 | tr -d ' \n')" "$(hex_of "$WORK/voc/KLORDECK.DAT")"
 
 # Round trip: descriptions typed into a build, then play mode under a frozen
 # clock picks the predicted entry (noon, two entries: the second) and shows

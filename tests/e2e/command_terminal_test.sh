@@ -1,7 +1,8 @@
 # run_command at a real terminal, through the test driver: the child gets
 # the terminal in the user's mode, the mode it leaves becomes the one to put
-# back, raw mode comes back, Ctrl-C and Ctrl-\ reach the child alone, and a
-# system without process slots gives "Out of memory".
+# back, raw mode comes back, Ctrl-C and Ctrl-\ reach the child alone and end
+# the program after it, and a system without process slots gives "Out of
+# memory".
 . "$E2E_LIB"
 : "${COMMAND_DRIVER:?COMMAND_DRIVER must name the built command_driver}"
 
@@ -45,21 +46,34 @@ command 2: raw 1, break 0" "$(cat "$WORK/out")"
 check "the end puts back the mode the child left" "$(cat "$WORK/left")" "$(cat "$WORK/after")"
 tmux_type_line "stty '$user_mode'"
 
-# --- Ctrl-C and Ctrl-\ reach the child alone ------------------------------
+# --- Ctrl-C and Ctrl-\ reach the child alone, and end the program --------
+# Ctrl-C: the break ending (*Break*, status 130); the next command does not
+# run.
 sleep 0.2
 tmux_run_checked "$driver sleep sleep > '$WORK/out'"
-wait_for_file "$WORK/started" 10 || fail "the first child did not start"
+wait_for_file "$WORK/started" 10 || fail "the child did not start"
 rm -f "$WORK/started"
 tmux_keys C-c
-wait_for_file "$WORK/started" 10 || fail "the second child did not start"
+wait_for_file "$WORK/status" 10 || fail "the driver did not end"
+check "Ctrl-C: *Break* after the raw mode line" "raw at start: 1
+*Break*" "$(cat "$WORK/out")"
+[ ! -e "$WORK/finished" ] || fail "the child was not interrupted"
+check "Ctrl-C: the next command does not run" no "$([ -e "$WORK/started" ] && echo yes || echo no)"
+check "Ctrl-C: exit status" 130 "$(cat "$WORK/status")"
+check "Ctrl-C: terminal put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+
+# Ctrl-\: a child killed by SIGQUIT; one line says so, status 128 + 3.
+tmux_run_checked "$driver sleep > '$WORK/out'"
+wait_for_file "$WORK/started" 10 || fail "the child did not start"
+rm -f "$WORK/started"
 tmux_keys 'C-\'
 wait_for_file "$WORK/status" 10 || fail "the driver did not end"
-[ ! -e "$WORK/finished" ] || fail "a child was not interrupted"
-check "the program goes on after both keys, without a break request" "raw at start: 1
-command 1: raw 1, break 0
-command 2: raw 1, break 0" "$(cat "$WORK/out")"
-check "and ends normally" 0 "$(cat "$WORK/status")"
-check "terminal put back after the interrupted children" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+[ ! -e "$WORK/finished" ] || fail "the child was not interrupted"
+check "Ctrl-\\: exit status" 131 "$(cat "$WORK/status")"
+check "Ctrl-\\: one line says so" "raw at start: 1
+
+sleep ended by signal 3 (Quit)" "$(tr -d '\r' < "$WORK/out")"
+check "Ctrl-\\: terminal put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
 
 # --- no process slot: "Out of memory" -------------------------------------
 # As an ordinary user limited to one process, the child cannot be made.

@@ -1,6 +1,7 @@
 # The endings at a real terminal: the run-time error report with its console
 # prompt, no prompt when a handle is redirected, the signals that end the
-# program, and the terminal put back exactly after each of them.
+# program (at the prompt, and every terminating one at a build question),
+# and the terminal put back exactly after each of them.
 . "$E2E_LIB"
 
 mkdir -p "$WORK/empty"
@@ -37,6 +38,23 @@ for signal in TERM HUP; do
     check "SIG$signal: exit status" "$expected" "$(cat "$WORK/status")"
     check "SIG$signal: terminal settings put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
 done
+
+# Every signal that would end a process ends the program through its
+# endings at a build question too: the terminal and the old list as found.
+mkdir -p "$WORK/voc"
+: > "$WORK/voc/A.VOC"
+tmux_type_line "cd '$WORK/voc'"
+for signal in USR1 USR2 ALRM VTALRM PROF XCPU TERM QUIT; do
+    printf 'OLD  kept\r\n' > "$WORK/voc/KLORDECK.DAT"
+    tmux_run_checked "env -u COMSPEC '$KLORDECK' CE"
+    wait_for_screen "Include in Data File" 10 > /dev/null || fail "SIG$signal: no question"
+    signal_pane_program "$signal" "$KLORDECK" || fail "SIG$signal: no process"
+    wait_for_file "$WORK/status" 10 || fail "SIG$signal did not end the program"
+    check "SIG$signal at a question: exit status" "$((128 + $(kill -l "$signal")))" "$(cat "$WORK/status")"
+    check "SIG$signal at a question: terminal settings put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+    check "SIG$signal at a question: the old list kept" "OLD  kept" "$(tr -d '\r' < "$WORK/voc/KLORDECK.DAT")"
+done
+tmux_type_line "cd '$WORK/empty'"
 
 # A SIGINT stands for Ctrl-Break: at the prompt it counts as a key press.
 tmux_run_checked "'$KLORDECK'"

@@ -1,24 +1,26 @@
 # A disk that fills (a file-size limit, whose signal the program ignores)
-# gives "Disk full" with what was written out before kept; a running
-# program's file opened for output is a sharing violation.
+# gives "Disk full" and leaves every file as it was before the run; a
+# running program's file opened for output is a sharing violation.
 . "$E2E_LIB"
 : "${FILE_PROBE:?FILE_PROBE must name the built file probe}"
 
 probe() { (cd "$WORK" && "$FILE_PROBE" "$@") > "$WORK/out" 2>&1; echo $? > "$WORK/status"; }
 report() { tr -d '\r' < "$WORK/out" | sed -n 's/ in module KLORDECK at address .*//p'; }
-size_of() { wc -c < "$WORK/$1" | tr -d ' '; }
 
 # ulimit -f counts blocks of 1,024 bytes: two buffers fit, the third not.
+printf 'OLD  hand-typed\r\n' > "$WORK/KLORDECK.DAT"
 (ulimit -f 1; probe out 2 KLORDECK.DAT fill 2 1500 close 2)
 check "full at the close: report" "Disk full" "$(report)"
 check "full at the close: not killed by the file-size signal" "no" "$([ "$(cat "$WORK/status")" -gt 128 ] && echo yes || echo no)"
-check "full at the close: the buffers written out stay" "1024" "$(size_of KLORDECK.DAT)"
+check "full at the close: the old data file stays" "$(printf 'OLD  hand-typed\r\n' | od -An -v -tx1 | tr -d ' \n')" \
+    "$(hex_of "$WORK/KLORDECK.DAT")"
 
+rm -f "$WORK/KLORDECK.DAT"
 (ulimit -f 1; probe out 1 FIRST.DAT print 1 "kept line" out 2 KLORDECK.DAT fill 2 1600 print 1 "never")
 check "full at a print: report" "Disk full" "$(report)"
-check "full at a print: the buffers written out stay" "1024" "$(size_of KLORDECK.DAT)"
-check "full at a print: the other file is written out by the ending" \
-    "6b657074206c696e650d0a" "$(hex_of "$WORK/FIRST.DAT")"
+check "full at a print: no file is made, the other one neither" "no no" \
+    "$([ -e "$WORK/KLORDECK.DAT" ] && echo yes || echo no) $([ -e "$WORK/FIRST.DAT" ] && echo yes || echo no)"
+check "full at a print: no scratch file is left" "" "$(cd "$WORK" && ls | grep unfinished)"
 
 cp "$(command -v sleep)" "$WORK/BUSY.EXE"
 "$WORK/BUSY.EXE" 30 &

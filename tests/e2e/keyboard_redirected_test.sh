@@ -33,6 +33,9 @@ check "a last line without CR: Input past end of file" "$report" "$(hex_of "$WOR
 run 'a\375\000b\033cd\r' line
 check "FDh kept, 00h as FEh, Esc erases" "line 6364 " "$(tr '\n' ' ' < "$OUT")"
 
+run 'a\032b\r' line
+check "1Ah rings the bell and is not stored" "line 6162 " "$(tr '\n' ' ' < "$OUT")"
+
 run 'ab\003cd\r' line
 check "03h is the break" "*Break*" "$(cat "$WORK/stdout")"
 check "... and the text is lost" "" "$(cat "$OUT" 2>/dev/null)"

@@ -79,6 +79,20 @@ answer_prompt "SIGINT"
 ended "SIGINT"
 check "SIGINT: the text is lost" "" "$(recorded)"
 
+# --- Ctrl-Z rings and is not stored; Ctrl-A enters its glyph -----------------
+bells() { tr -cd '\a' < "$WORK/raw" | wc -c; }
+start_probe "'$P' '$OUT' println=Describe: line" "Describe:"
+rung=$(bells)
+keys -l "a"
+keys C-z C-a
+keys -l "b"
+keys Enter
+ended "Ctrl-Z"
+check "Ctrl-Z: nothing stored, Ctrl-A as 01h" "line 610162 " "$(recorded)"
+i=0
+while [ "$(bells)" -le "$rung" ] && [ "$i" -lt 100 ]; do sleep 0.02; i=$((i + 1)); done
+check "Ctrl-Z: the bell rang once" 1 "$(($(bells) - rung))"
+
 # --- the cursor while line entry waits ---------------------------------------
 start_probe "'$P' '$OUT' println=Describe: line" "Describe:"
 keys -l "abc"

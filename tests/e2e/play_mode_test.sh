@@ -117,17 +117,20 @@ esac
 check "missing file: exit status" 53 "$STATUS"
 check "missing file: no player" "not run" "$ARGS"
 
-# A base name the interpreter would act on: nothing runs, no file is made.
-for name in "A>B" "A<B" "A|B"; do
+# A base name that would steer the player's command line (a character the
+# interpreter acts on, a tab that splits it into words the player would
+# take as options, a control byte): nothing runs, no file is made.
+for name in "A>B" "A<B" "A|B" $'-oL\tBEEP' $'A\x1b]2;X' $'A\x7f' $'A\nB' $'\x01'; do
+    label=$(printf '%q' "$name")  # never the raw bytes on the test's terminal
     data_file 1 2 3 4 5 6 7 8 9 "$name  Sneaky"
     play "$NOON" D
     case "$OUT" in
-        "${CRLF}Bad file name in module KLORDECK at address "*) pass "$name: the report" ;;
-        *) fail "$name: the report, got [$OUT]" ;;
+        "${CRLF}Bad file name in module KLORDECK at address "*) pass "$label: the report" ;;
+        *) fail "$label: the report, got [$(printf '%q' "$OUT")]" ;;
     esac
-    check "$name: exit status" 64 "$STATUS"
-    check "$name: no player" "not run" "$ARGS"
-    check "$name: no file made" "KLORDECK.DAT" "$(ls "$WORK/run")"
+    check "$label: exit status" 64 "$STATUS"
+    check "$label: no player" "not run" "$ARGS"
+    check "$label: no file made" "KLORDECK.DAT" "$(ls "$WORK/run")"
 done
 
 finish

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace klordeck {
 namespace {
 
@@ -38,11 +40,12 @@ TEST(EntryLine, NameDescriptionAndPlayerCommand) {
     }
 }
 
-TEST(EntryLine, NamesTheInterpreterWouldActOnAreRefused) {
-    for (const Text name : {"A>B", ">", "X|Y", "<IN", "ABCDEFGH|"})
-        EXPECT_TRUE(holds_interpreter_character(name)) << name;
-    for (const Text name : {"BEEP", "", " BEEP", "BEEP\tLoud", "A&B", "A;B", "$X", "A/B"})
-        EXPECT_FALSE(holds_interpreter_character(name)) << name;
+TEST(EntryLine, NamesThatWouldSteerTheCommandLineAreRefused) {
+    for (const Text& name : std::vector<Text>{"A>B", ">", "X|Y", "<IN", "ABCDEFGH|", "BEEP\tLoud", "-oL\tBEEP",
+                                              "\x1b]2;X", "A\x7f", "A\x01", Text("A\0B", 3), "\x1f"})
+        EXPECT_TRUE(holds_refused_character(name)) << name;
+    for (const Text name : {"BEEP", "", " BEEP", "A&B", "A;B", "$X", "A/B", "-oLX", "BEEP\xE9", "\x80\xFF"})
+        EXPECT_FALSE(holds_refused_character(name)) << name;
 }
 
 }  // namespace

@@ -195,6 +195,37 @@ TEST_F(RunCommand, RedirectionWithOrWithoutBlanks) {
     EXPECT_EQ(read_file("OUT.TXT"), "typed\r\nlines\r\n");
 }
 
+// A "> file" is made anew beside its name and takes the name in one rename:
+// a symbolic link there is replaced, never written through, and whoever has
+// the old file open keeps what it held. DIR's file takes its name once the
+// listing is whole, a program's as the program starts.
+TEST_F(RunCommand, AnOutputFileIsMadeAnewAndTakesItsName) {
+    fs::create_directory("bin");
+    write_script("bin/copy", "cat\n");
+    platform::set_environment_for_test("PATH", (folder_ / "bin").string() + ":/usr/bin:/bin");
+    write_file("precious.txt", "precious");
+    write_file("IN.TXT", "copied\r\n");
+    fs::create_symlink("precious.txt", "LISTING.DAT");
+    fs::create_symlink("precious.txt", "COPY.DAT");
+    write_file("TEMP.DAT", "old listing");
+    std::ifstream reader("TEMP.DAT", std::ios::binary);
+
+    run_command("DIR > LISTING.DAT");
+    run_command("COPY < IN.TXT > COPY.DAT");
+    run_command("DIR > TEMP.DAT");
+
+    EXPECT_EQ(read_file("precious.txt"), "precious");
+    EXPECT_FALSE(fs::is_symlink("LISTING.DAT"));
+    EXPECT_EQ(read_file("LISTING.DAT").substr(0, 35), "\r\n Volume in drive C has no label\r\n");
+    EXPECT_FALSE(fs::is_symlink("COPY.DAT"));
+    EXPECT_EQ(read_file("COPY.DAT"), "copied\r\n");
+    std::ostringstream held;
+    held << reader.rdbuf();
+    EXPECT_EQ(held.str(), "old listing");
+    for (const auto& entry : fs::directory_iterator("."))
+        EXPECT_EQ(entry.path().filename().string().find("unfinished"), std::string::npos) << entry.path();
+}
+
 TEST_F(RunCommand, ProgramsAreFoundOnThePathAsWrittenElseInLowerCase) {
     fs::create_directories("lower");
     fs::create_directories("upper");

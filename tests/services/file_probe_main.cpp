@@ -47,7 +47,7 @@ void run(const std::vector<std::string>& words) {
 
 int main(int argc, char** argv) {
     platform::detach_terminal_for_test();
-    added_steps().close_all_files = [] { close_all_files(); };
+    added_steps().close_all_files = [] { close_files_at_ending(); };
     try {
         run(std::vector<std::string>(argv + 1, argv + argc));
         end_program();

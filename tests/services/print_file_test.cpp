@@ -20,6 +20,11 @@ namespace fs = std::filesystem;
 
 class PrintToFile : public ::testing::Test {
 protected:
+    void SetUp() override {
+        added_steps().close_all_files = [] { close_files_at_ending(); };
+    }
+    void TearDown() override { added_steps().close_all_files = nullptr; }
+
     static std::string contents(const char* name) {
         std::ifstream in(name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

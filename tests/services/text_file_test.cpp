@@ -12,6 +12,10 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "core/ending.h"
 #include "platform/dos.h"
 #include "platform/dos_files.h"
@@ -31,7 +35,7 @@ using testing_support::run_to_ending;
 class TextFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        added_steps().close_all_files = [] { close_all_files(); };
+        added_steps().close_all_files = [] { close_files_at_ending(); };
     }
     void TearDown() override {
         run_to_ending([] { close_all_files(); });
@@ -305,20 +309,42 @@ TEST_F(TextFiles, AnExistingFileIsCutAtItsFirstFlushNotAtTheOpen) {
     EXPECT_EQ(fs::file_size("OUT.TXT"), 0u);
 }
 
-TEST_F(TextFiles, OutputReachesTheDiskIn512ByteBlocksAndTheRestAtTheClose) {
+// The names in the current folder, in byte order.
+std::vector<std::string> folder_names() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The scratch file a run writes beside the file it replaces.
+fs::path scratch_file_of(const std::string& name) {
+    for (const std::string& entry : folder_names())
+        if (entry.starts_with(name + ".unfinished-")) return entry;
+    return {};
+}
+
+// The bytes go to the new version in 512-byte blocks and the rest at the
+// close; the file itself changes only at the end, in one step.
+TEST_F(TextFiles, OutputReachesItsNewVersionIn512ByteBlocksAndTheFileAtTheEnd) {
     put("OUT.TXT", "OLD");
     std::string data;
     for (int i = 0; i < 600; ++i) data += char('A' + i % 26);
     run_to_ending([&] {
         open_file("OUT.TXT", 2, FileMode::output);
+        const fs::path scratch = scratch_file_of("OUT.TXT");
+        ASSERT_FALSE(scratch.empty());
         print_to(2, data.substr(0, 512));
-        EXPECT_EQ(contents("OUT.TXT"), "OLD");
+        EXPECT_EQ(contents(scratch), "");
         print_to(2, data.substr(512, 1));
-        EXPECT_EQ(contents("OUT.TXT"), data.substr(0, 512));
+        EXPECT_EQ(contents(scratch), data.substr(0, 512));
         print_to(2, data.substr(513));
         close_file(2);
+        EXPECT_EQ(contents(scratch), data);
+        EXPECT_EQ(contents("OUT.TXT"), "OLD");
     });
     EXPECT_EQ(contents("OUT.TXT"), data);
+    EXPECT_EQ(folder_names(), (std::vector<std::string>{"OUT.BAK", "OUT.TXT"}));
 }
 
 TEST_F(TextFiles, AMissingFileIsCreatedUnderItsNameInUpperCase) {
@@ -326,9 +352,7 @@ TEST_F(TextFiles, AMissingFileIsCreatedUnderItsNameInUpperCase) {
         open_file("new.txt", 2, FileMode::output);
         print_to(2, "N\r\n");
     });
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"NEW.TXT"});
+    EXPECT_EQ(folder_names(), std::vector<std::string>{"NEW.TXT"});
     EXPECT_EQ(contents("NEW.TXT"), "N\r\n");
 }
 
@@ -559,18 +583,130 @@ TEST_F(TextFiles, AReadOnlyFileIsNeitherWrittenNorDeleted) {
 
 // --- endings ------------------------------------------------------------------
 
-TEST_F(TextFiles, EveryEndingWritesOutWhatWasPrinted) {
-    const Ended ended = run_to_ending([] {
-        open_file("KLORDECK.DAT", 2, FileMode::output);
-        print_to(2, "NAME      described\r\n");
-        read_line(2);
+struct EndingCase {
+    const char* name;
+    std::function<void()> ending;
+    int status;
+};
+
+// Exit status 0: what was written is in place, and the file it replaced is
+// kept as NAME.BAK. Any other status: the old file byte for byte, or none
+// when there was none, and no scratch file left behind.
+TEST_F(TextFiles, OnlyTheNormalEndPutsWhatWasWrittenInPlace) {
+    const EndingCase cases[] = {
+        {"normal end", [] { end_program(); }, 0},
+        {"error end", [] { read_line(2); }, kInputPastEndOfFile},
+        {"break ending", [] { break_ending(); }, 130},
+        {"signal ending", [] { signal_ending(SIGTERM); }, 128 + SIGTERM},
+        {"disk full at the end", [] { platform::fail_host_call_for_test(platform::HostCall::write, ENOSPC); },
+         kDiskFull},
+        {"failing to put it in place",
+         [] { platform::fail_host_call_for_test(platform::HostCall::keep, int(std::errc::io_error)); }, kDeviceIOError},
+    };
+    const std::string old = "OLD  hand-typed\r\n";
+    for (const EndingCase& c : cases) {
+        for (const bool had_old_file : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (had_old_file ? ", old file" : ", no old file"));
+            for (const std::string& name : folder_names()) fs::remove(name);
+            if (had_old_file) put("KLORDECK.DAT", old);
+            const Ended ended = run_to_ending([&] {
+                open_file("KLORDECK.DAT", 2, FileMode::output);
+                print_to(2, "NEW\r\n");
+                c.ending();
+            });
+            platform::clear_host_failures_for_test();
+            EXPECT_EQ(ended.status, c.status) << ended.output;
+            std::vector<std::string> expected;
+            if (c.status == 0) {
+                EXPECT_EQ(contents("KLORDECK.DAT"), "NEW\r\n");
+                if (had_old_file) {
+                    EXPECT_EQ(contents("KLORDECK.BAK"), old);
+                }
+                expected = had_old_file ? std::vector<std::string>{"KLORDECK.BAK", "KLORDECK.DAT"}
+                                        : std::vector<std::string>{"KLORDECK.DAT"};
+            } else if (had_old_file) {
+                EXPECT_EQ(contents("KLORDECK.DAT"), old);
+                expected = {"KLORDECK.DAT"};
+            }
+            EXPECT_EQ(folder_names(), expected);
+        }
+    }
+}
+
+TEST_F(TextFiles, TheBackupIsOneGenerationAndABackupIsNotBackedUp) {
+    put("KLORDECK.DAT", "FIRST\r\n");
+    for (const char* list : {"SECOND\r\n", "THIRD\r\n"}) {
+        run_to_ending([&] {
+            open_file("KLORDECK.DAT", 2, FileMode::output);
+            print_to(2, list);
+        });
+    }
+    EXPECT_EQ(contents("KLORDECK.DAT"), "THIRD\r\n");
+    EXPECT_EQ(contents("KLORDECK.BAK"), "SECOND\r\n");
+    run_to_ending([] {
+        open_file("KLORDECK.BAK", 2, FileMode::output);
+        print_to(2, "B");
     });
-    EXPECT_EQ(error_of(ended), "Input past end of file");
-    EXPECT_EQ(contents("KLORDECK.DAT"), "NAME      described\r\n");
+    EXPECT_EQ(folder_names(), (std::vector<std::string>{"KLORDECK.BAK", "KLORDECK.DAT"}));
+}
+
+// The new list keeps what callers rely on: the old file's permission bits,
+// and a symbolic link, whose target gets the new list.
+TEST_F(TextFiles, TheReplacedFileKeepsItsPermissionsAndItsLink) {
+    fs::create_directory("lists");
+    put("lists/real.dat", "OLD\r\n");
+    fs::permissions("lists/real.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("lists/real.dat", "KLORDECK.DAT");
+    run_to_ending([] {
+        open_file("KLORDECK.DAT", 2, FileMode::output);
+        print_to(2, "NEW\r\n");
+    });
+    EXPECT_TRUE(fs::is_symlink("KLORDECK.DAT"));
+    EXPECT_EQ(contents("lists/real.dat"), "NEW\r\n");
+    EXPECT_EQ(fs::status("lists/real.dat").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(contents("KLORDECK.BAK"), "OLD\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("lists"), fs::directory_iterator()), 1);
+}
+
+// A scratch file that no run holds is left over from a run that ended
+// before it finished: the next output open of that file removes it. One
+// that another run holds (locked) is that run's, and stays.
+TEST_F(TextFiles, ScratchFilesLeftBehindAreRemovedByTheNextOpen) {
+    put("KLORDECK.DAT", "OLD\r\n");
+    put("KLORDECK.DAT.unfinished-1", "left by a killed run");
+    put("KLORDECK.DAT.unfinished-2", "being written");
+    const int held = ::open("KLORDECK.DAT.unfinished-2", O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    run_to_ending([] {
+        open_file("KLORDECK.DAT", 2, FileMode::output);
+        print_to(2, "NEW\r\n");
+    });
+    ::close(held);
+    EXPECT_EQ(folder_names(), (std::vector<std::string>{"KLORDECK.BAK", "KLORDECK.DAT", "KLORDECK.DAT.unfinished-2"}));
+    EXPECT_EQ(contents("KLORDECK.DAT"), "NEW\r\n");
+}
+
+// A file read twice in one run is the same file both times, even when a
+// new version has taken its name in between.
+TEST_F(TextFiles, AFileReadAgainIsTheFileFirstRead) {
+    put("LIST.DAT", "ONE\r\nTWO\r\nTHREE\r\n");
+    std::vector<std::string> lines;
+    run_to_ending([&] {
+        open_file("LIST.DAT", 1, FileMode::input);
+        lines.push_back(read_line(1));
+        close_file(1);
+        put("NEWER.DAT", "SHORT\r\n");
+        fs::rename("NEWER.DAT", "LIST.DAT");
+        open_file("LIST.DAT", 1, FileMode::input);
+        while (!at_end(1)) lines.push_back(read_line(1));
+    });
+    EXPECT_EQ(lines, (std::vector<std::string>{"ONE", "ONE", "TWO", "THREE"}));
 }
 
 TEST_F(TextFiles, ATerminatingSignalEndsTheRunAtTheNextFileOperation) {
     platform::install_signal_handlers(signal_ending);
+    put("KLORDECK.DAT", "OLD\r\n");
     int printed = 0;
     const Ended ended = run_to_ending([&] {
         open_file("KLORDECK.DAT", 2, FileMode::output);
@@ -580,7 +716,7 @@ TEST_F(TextFiles, ATerminatingSignalEndsTheRunAtTheNextFileOperation) {
     });
     EXPECT_EQ(printed, 0);
     EXPECT_EQ(ended.status, 128 + SIGTERM);
-    EXPECT_EQ(contents("KLORDECK.DAT"), "before\r\n");
+    EXPECT_EQ(contents("KLORDECK.DAT"), "OLD\r\n");
 }
 
 TEST_F(TextFiles, AFileThatCannotBeWrittenOutAtTheEndDoesNotStopTheOthers) {
@@ -589,11 +725,16 @@ TEST_F(TextFiles, AFileThatCannotBeWrittenOutAtTheEndDoesNotStopTheOthers) {
         open_file("ONE.TXT", 1, FileMode::output);
         print_to(1, "lost");
         open_file("TWO.TXT", 2, FileMode::output);
-        print_to(2, "kept");
+        print_to(2, "lost too");
     });
     EXPECT_EQ(error_of(ended), "Disk full");
-    EXPECT_EQ(contents("ONE.TXT"), "");
-    EXPECT_EQ(contents("TWO.TXT"), "kept");
+    EXPECT_EQ(folder_names(), std::vector<std::string>{});
+    // Both numbers are free again.
+    EXPECT_EQ(error_of([] {
+                  open_file("ONE.TXT", 1, FileMode::output);
+                  open_file("TWO.TXT", 2, FileMode::output);
+              }),
+              "");
 }
 
 // --- host failures the host cannot make on demand -------------------------------
@@ -639,9 +780,6 @@ TEST_F(TextFiles, HostFailuresGiveTheirRunTimeErrors) {
         {"create refused", HostCall::create, std::errc::permission_denied, open_new, "Path/File access error"},
         {"create in a missing folder", HostCall::create, std::errc::no_such_file_or_directory, open_new,
          "File not found"},
-        {"second open not finding the file", HostCall::open, std::errc::no_such_file_or_directory, open_new,
-         "File not found", 1},
-        {"second open in a folder gone", HostCall::open, std::errc::not_a_directory, open_new, "Too many files", 1},
         {"disk full at a full buffer", HostCall::write, std::errc::no_space_on_device, flush_full_buffer, "Disk full"},
         {"disk full at the close", HostCall::write, std::errc::no_space_on_device, close_out, "Disk full"},
         {"file-size limit", HostCall::write, std::errc::file_too_large, close_out, "Disk full"},
@@ -714,22 +852,29 @@ TEST_F(TextFiles, BeforeDos3ThereAreNoSharingErrorsAndEveryRefusedCreateIsTooMan
     EXPECT_EQ(error_of(open_new), "Too many files");
 }
 
-// What becomes of the file: a failing flush during a print statement leaves
-// it open, so the ending still writes it out; a short write or a failing
-// close drops it, and its number is free again.
+// A failing flush during a print statement, a short write or a failing
+// close: the old file stays as it was, and the file number is free again.
 TEST_F(TextFiles, WhatAFailureLeavesOfTheFile) {
-    platform::fail_host_call_for_test(platform::HostCall::write, int(std::errc::io_error));
-    EXPECT_EQ(error_of(flush_full_buffer), "Device I/O error");
-    EXPECT_EQ(contents("OUT.TXT"), std::string(512, 'f'));
-
-    platform::fail_host_call_for_test(platform::HostCall::write, int(std::errc::no_space_on_device));
-    EXPECT_EQ(error_of(flush_full_buffer), "Disk full");
-    EXPECT_EQ(contents("OUT.TXT"), "");
-    EXPECT_EQ(error_of(open_out), "");
-
-    platform::fail_host_call_for_test(platform::HostCall::close, int(std::errc::io_error));
-    EXPECT_EQ(error_of(close_out), "Device I/O error");
-    EXPECT_EQ(error_of(open_out), "");
+    const struct {
+        platform::HostCall call;
+        std::errc error;
+        void (*body)();
+        const char* message;
+    } cases[] = {
+        {platform::HostCall::write, std::errc::io_error, flush_full_buffer, "Device I/O error"},
+        {platform::HostCall::write, std::errc::no_space_on_device, flush_full_buffer, "Disk full"},
+        {platform::HostCall::close, std::errc::io_error, close_out, "Device I/O error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        for (const std::string& name : folder_names()) fs::remove(name);
+        put("OUT.TXT", "OLD");
+        platform::fail_host_call_for_test(c.call, int(c.error));
+        EXPECT_EQ(error_of(c.body), c.message);
+        EXPECT_EQ(folder_names(), std::vector<std::string>{"OUT.TXT"});
+        EXPECT_EQ(contents("OUT.TXT"), "OLD");
+        EXPECT_EQ(error_of(open_out), "");
+    }
 }
 
 }  // namespace

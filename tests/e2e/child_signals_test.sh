@@ -1,0 +1,132 @@
+# A child that a signal ends, with real processes and real signals: the
+# listing command or the player ended by Ctrl-C is the break (status 130),
+# one killed by another signal ends the program before the data file is
+# touched, with one line that says so and status 128+N; SIGTERM and SIGHUP
+# that reach the program while the player runs are passed on to it; a
+# player that a signal kills gets the terminal mode it was given put back.
+. "$E2E_LIB"
+
+OLD_LIST=$(printf 'OLD  hand-typed\r\n.')
+OLD_LIST=${OLD_LIST%.}
+CRLF=$(printf '\r\n.')
+CRLF=${CRLF%.}
+
+mkdir -p "$WORK/voc" "$WORK/bin"
+for i in $(seq -w 1 60); do : > "$WORK/voc/S$i.VOC"; done
+
+# interpreter NAME BODY: a COMSPEC script.
+interpreter() {
+    printf '#!/bin/sh\n%s\n' "$2" > "$WORK/$1"
+    chmod +x "$WORK/$1"
+}
+
+# build_with COMSPEC_OR_EMPTY: a build (C) in $WORK/voc over the old list;
+# $STATUS, $OUT.
+build_with() {
+    printf '%s' "$OLD_LIST" > "$WORK/voc/KLORDECK.DAT"
+    rm -f "$WORK/voc/TEMP.DAT"
+    if [ -n "$1" ]; then set -- env "COMSPEC=$1"; else set -- env -u COMSPEC; fi
+    OUT=$(cd "$WORK/voc" && "$@" "$KLORDECK" C < /dev/null 2>&1; echo ".$?")
+    STATUS=${OUT##*.}
+    OUT=${OUT%.*}
+}
+
+old_list_kept() {
+    check "$1: the old list byte for byte" "$(printf '%s' "$OLD_LIST" | od -An -v -tx1 | tr -d ' \n')" \
+        "$(hex_of "$WORK/voc/KLORDECK.DAT")"
+}
+
+# --- the listing command ----------------------------------------------------
+interpreter dies-of-int 'kill -INT $$'
+interpreter says-130 'exit 130'
+interpreter dies-of-kill 'kill -KILL $$'
+for case in dies-of-int says-130; do
+    build_with "$WORK/$case"
+    check "listing $case: the break" "*Break*" "$OUT"
+    check "listing $case: exit status" 130 "$STATUS"
+    old_list_kept "listing $case"
+done
+build_with "$WORK/dies-of-kill"
+check "listing killed: one line says so" "${CRLF}DIR *.VOC > TEMP.DAT ended by signal 9 (Killed)${CRLF}" "$OUT"
+check "listing killed: exit status" 137 "$STATUS"
+old_list_kept "listing killed"
+
+# The program's own DIR under a file-size limit that the listing passes: it
+# dies of SIGXFSZ.
+(ulimit -f 1 && build_with "" && echo "$STATUS" > "$WORK/status" && printf '%s' "$OUT" > "$WORK/out")
+check "listing past the file-size limit: exit status" 153 "$(cat "$WORK/status")"
+check_contains "listing past the file-size limit: one line says so" \
+    "DIR *.VOC > TEMP.DAT ended by signal 25" "$(cat "$WORK/out")"
+old_list_kept "listing past the file-size limit"
+build_with ""
+check "the next build: exit status" 0 "$STATUS"
+check "the next build: no scratch file of the killed listing left" "KLORDECK.BAK KLORDECK.DAT " \
+    "$(cd "$WORK/voc" && ls | grep -v '\.VOC$' | tr '\n' ' ')"
+
+# --- the player ---------------------------------------------------------------
+mkdir -p "$WORK/run"
+printf 'ONE  first\r\nTWO  second\r\n' > "$WORK/run/KLORDECK.DAT"
+player() { printf '#!/bin/sh\n%s\n' "$1" > "$WORK/bin/klor"; chmod +x "$WORK/bin/klor"; }
+play_env="env -u COMSPEC PATH=$WORK/bin:$PATH"
+
+player 'kill -INT $$'
+OUT=$(cd "$WORK/run" && $play_env "$KLORDECK" < /dev/null 2>&1; echo ".$?")
+check "player ended by SIGINT: the break" "*Break*.130" "$OUT"
+
+# SIGTERM and SIGHUP while the player runs: passed on to it, and the
+# program ends as soon as the player has, with 128+N.
+player "echo \$\$ > '$WORK/started.tmp'; mv '$WORK/started.tmp' '$WORK/started'; exec sleep 30"
+for signal in TERM HUP; do
+    rm -f "$WORK/started"
+    (cd "$WORK/run" && exec $play_env "$KLORDECK" < /dev/null > /dev/null 2>&1) &
+    pid=$!
+    wait_for_file "$WORK/started" 10 || fail "SIG$signal: the player did not start"
+    kill "-$signal" "$pid"
+    i=0
+    while kill -0 "$pid" 2>/dev/null && [ "$i" -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
+    if kill -0 "$pid" 2>/dev/null; then
+        fail "SIG$signal: the program waited for the whole player"
+        kill "$(cat "$WORK/started")"
+    fi
+    wait "$pid"
+    status=$?
+    check "SIG$signal while the player runs: exit status" "$((128 + $(kill -l "$signal")))" "$status"
+    check "SIG$signal while the player runs: the player got it" gone \
+        "$(kill -0 "$(cat "$WORK/started")" 2>/dev/null && echo running || echo gone)"
+done
+
+# --- at a real terminal -------------------------------------------------------
+tmux_start
+tmux_type_line "cd '$WORK/run'"
+
+# Ctrl-C while the player plays.
+player ": > '$WORK/started'; exec sleep 30"
+rm -f "$WORK/started"
+tmux_run_checked "$play_env '$KLORDECK'"
+wait_for_file "$WORK/started" 10 || fail "Ctrl-C: the player did not start"
+tmux_keys C-c
+wait_for_screen "Hit any key to return to system" 10 > /dev/null || fail "Ctrl-C: no console prompt: $(tmux_screen)"
+check_contains "Ctrl-C at the player: *Break*" "*Break*" "$(tmux_screen)"
+sleep 0.3
+tmux_keys x
+wait_for_file "$WORK/status" 10 || fail "Ctrl-C: the program did not end"
+check "Ctrl-C at the player: exit status" 130 "$(cat "$WORK/status")"
+check "Ctrl-C at the player: terminal put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+
+# A player that sets raw mode and then crashes: the mode it was given is
+# put back; one that exits normally keeps the mode it chose.
+player "stty raw -echo; kill -SEGV \$\$"
+tmux_run_checked "$play_env '$KLORDECK'"
+wait_for_file "$WORK/status" 10 || fail "crash: the program did not end"
+check "a player that crashes in raw mode: exit status" 139 "$(cat "$WORK/status")"
+check "a player that crashes in raw mode: the terminal as it was" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+check_contains "a player that crashes: one line says so" "ended by signal 11" "$(tmux_screen)"
+
+player "stty -echo"
+tmux_run_checked "$play_env '$KLORDECK'"
+wait_for_file "$WORK/status" 10 || fail "stty -echo: the program did not end"
+check "a player that exits normally: exit status" 0 "$(cat "$WORK/status")"
+check_contains "a player that exits normally keeps the mode it chose" "-echo" \
+    "$(stty -a -F "$(tmux_cmd display -p -t e2e '#{pane_tty}')")"
+
+finish

@@ -1,0 +1,71 @@
+# Runs at the same time in one folder of 20,000 VOC files: two builds at
+# once leave one build's whole list (a build that loses the race for
+# TEMP.DAT may end with an error, and then leaves the list alone); a play
+# during a build reads the old list or the new one, whole, and never fails.
+. "$E2E_LIB"
+
+mkdir -p "$WORK/voc" "$WORK/bin"
+(cd "$WORK/voc" && awk 'BEGIN { for (i = 1; i <= 20000; i++) printf "F%05d.VOC\n", i }' | xargs touch)
+printf '#!/bin/sh\n' > "$WORK/bin/klor"
+chmod +x "$WORK/bin/klor"
+
+build() { (cd "$WORK/voc" && exec env -u COMSPEC "$KLORDECK" "$@" > /dev/null 2>&1); }
+
+# Two builds that describe every file differently, and the list of each.
+for who in a b; do
+    yes "described by $who" | head -n 20000 | sed 's/$/\r/' > "$WORK/descriptions.$who"
+    build CD < "$WORK/descriptions.$who" || fail "build $who alone"
+    cp "$WORK/voc/KLORDECK.DAT" "$WORK/list.$who"
+done
+check "a whole list has every file" 20000 "$(wc -l < "$WORK/list.a")"
+
+# Which list the folder holds: a, b, or "mixed".
+list_now() {
+    if cmp -s "$WORK/voc/KLORDECK.DAT" "$WORK/list.a"; then echo a
+    elif cmp -s "$WORK/voc/KLORDECK.DAT" "$WORK/list.b"; then echo b
+    else echo mixed; fi
+}
+
+rounds=30 whole=0 wrong=""
+for round in $(seq "$rounds"); do
+    before=$(list_now)
+    build CD < "$WORK/descriptions.a" & a=$!
+    build CD < "$WORK/descriptions.b" & b=$!
+    wait "$a"; status_a=$?
+    wait "$b"; status_b=$?
+    after=$(list_now)
+    # The list is one build's, and a build that failed did not leave it.
+    case "$status_a/$status_b" in
+        0/0) expected="a b" ;;
+        0/*) expected="a" ;;
+        */0) expected="b" ;;
+        *) expected="$before" ;;
+    esac
+    case " $expected " in
+        *" $after "*) whole=$((whole + 1)) ;;
+        *) wrong="$wrong round $round: statuses $status_a/$status_b, list $after;" ;;
+    esac
+done
+check "two builds at once: one build's whole list, each of $rounds rounds" "$rounds" "$whole"
+[ -z "$wrong" ] || fail "two builds at once:$wrong"
+check "two builds at once: no scratch file left" "" "$(cd "$WORK/voc" && ls | grep unfinished)"
+
+# Plays while builds replace a list of 20,000 entries by one of a single
+# entry and back: every play reads one whole list.
+yes Y | head -n 20000 | tr -d '\n' > "$WORK/all"
+printf 'Y' > "$WORK/one"
+rm -f "$WORK/builds-done"
+(for round in $(seq 10); do build CE < "$WORK/all"; build CE < "$WORK/one"; done; : > "$WORK/builds-done") &
+builder=$!
+plays=0 failed=0
+while [ ! -e "$WORK/builds-done" ] || [ "$plays" -lt 100 ]; do
+    out=$(cd "$WORK/voc" && env -u COMSPEC PATH="$WORK/bin:$PATH" "$KLORDECK" < /dev/null 2>&1) || {
+        failed=$((failed + 1))
+        echo "a play failed: $out"
+    }
+    plays=$((plays + 1))
+done
+wait "$builder"
+check "plays during builds: none failed, of $plays" 0 "$failed"
+
+finish

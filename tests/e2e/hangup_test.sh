@@ -1,0 +1,34 @@
+# A hang-up without SIGHUP: the program in a session of its own (setsid)
+# gets no signal when its terminal goes away, so a read that gives the end
+# of the input or EIO is the hang-up. At every wait for a key (a question,
+# a description, the console prompt) the program must end as on SIGHUP, and
+# the old list stays, instead of spinning on a terminal that is gone.
+. "$E2E_LIB"
+
+OLD_LIST=$(printf 'OLD  hand-typed\r\n.')
+OLD_LIST=${OLD_LIST%.}
+mkdir -p "$WORK/voc" "$WORK/empty"
+: > "$WORK/voc/A.VOC"; : > "$WORK/voc/B.VOC"
+
+# hang_up_at FOLDER LETTERS PROMPT EXPECTED_STATUS: runs klordeck in a
+# session of its own at the pane, waits for the prompt, closes the terminal.
+hang_up_at() {
+    local folder=$1 letters=$2 prompt=$3 expected=$4 name="hang-up at \"$3\""
+    printf '%s' "$OLD_LIST" > "$WORK/voc/KLORDECK.DAT"
+    rm -f "$WORK/status"
+    tmux_start
+    tmux_type_line "cd '$folder' && setsid -w sh -c \"env -u COMSPEC '$KLORDECK' $letters; echo \\\$? > '$WORK/status'\""
+    wait_for_screen "$prompt" 10 > /dev/null || fail "$name: no prompt: $(tmux_screen)"
+    tmux_cmd kill-server
+    if wait_for_file "$WORK/status" 10; then pass "$name: the program ends"
+    else fail "$name: the program is still running"; fi
+    check "$name: exit status as on SIGHUP" "$expected" "$(cat "$WORK/status" 2>/dev/null)"
+    check "$name: the old list byte for byte" "$(printf '%s' "$OLD_LIST" | od -An -v -tx1 | tr -d ' \n')" \
+        "$(hex_of "$WORK/voc/KLORDECK.DAT")"
+}
+
+hang_up_at "$WORK/voc" CE "Include in Data File (Y/N): A" 129
+hang_up_at "$WORK/voc" CD "Description for .Voc file: A" 129
+hang_up_at "$WORK/empty" "" "Hit any key to return to system" 129
+
+finish
