@@ -149,7 +149,7 @@ void restore_interactive_signals() {
 void reset_signals_in_child() {
     for (int s : terminating_signals()) signal(s, SIG_DFL);
     for (int s : kCrashSignals) signal(s, SIG_DFL);
-    for (int s : {SIGINT, SIGPIPE, SIGXFSZ}) signal(s, SIG_DFL);
+    for (int s : {SIGINT, SIGPIPE, SIGXFSZ, SIGWINCH}) signal(s, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
