@@ -57,7 +57,8 @@ install:
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-bench: build
+# The benchmarks run their peers (sox, GNU time) from the test tools.
+bench: build deps-test
 	sh bench/run.sh $(BUILD)
 
 clean:
