@@ -1,4 +1,6 @@
-// Start-up, the main routine and the whole run of the program.
+// The program itself: start-up, the main routine and the whole run. It sits
+// above everything else: the main routine runs one of the modes, and
+// start-up puts the services' steps into the ending steps of core.
 #pragma once
 
 #include <functional>

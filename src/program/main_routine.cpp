@@ -1,4 +1,4 @@
-#include "core/main_routine.h"
+#include "program/main_routine.h"
 
 #include <new>
 
@@ -9,12 +9,22 @@
 #include "platform/dos.h"
 #include "platform/signals.h"
 #include "play/play_mode.h"
+#include "services/screen.h"
+#include "services/text_file.h"
 
 namespace klordeck {
 
 namespace {
 
 constexpr int kLowestVersion = 2 * 256 + 10;
+
+// What the services add to the ending steps: every open file closed, and
+// the cursor put back.
+void add_service_steps() {
+    AddedSteps& steps = added_steps();
+    steps.close_all_files = [] { close_files_at_ending(); };
+    steps.screen_restore = screen_restore;
+}
 
 // False on DOS 1, where the program ends at once without a word.
 bool start_up() {
@@ -23,7 +33,7 @@ bool start_up() {
     if (version.major * 256 + version.minor < kLowestVersion) raise_error(kRequiresDos210);
     platform::install_signal_handlers(signal_ending);
     platform::console_start();
-    if (added_steps().screen_setup) added_steps().screen_setup();
+    screen_setup();
     platform::break_checking_off();
     return true;
 }
@@ -40,6 +50,7 @@ int run_program() {
 }
 
 int run_with_startup(const std::function<void()>& body) {
+    add_service_steps();
     try {
         if (!start_up()) return 0;
         body();
