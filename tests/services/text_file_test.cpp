@@ -168,7 +168,7 @@ TEST_F(TextFiles, SkippingALinePassesOverWhatReadingWouldGive) {
         run_to_ending([&] {
             open_file("LINES.TXT", 1, FileMode::input);
             while (!at_end(1)) {
-                skip_line(1);
+                skip_lines(1, 1);
                 ++skipped;
                 if (skipped == 1 && !at_end(1)) {
                     after_first_skip = read_line(1);  // reading goes on where skipping stopped
@@ -184,13 +184,13 @@ TEST_F(TextFiles, SkippingALinePassesOverWhatReadingWouldGive) {
     put("LONG.TXT", std::string(32768, 'M'));
     EXPECT_EQ(error_of([] {
                   open_file("LONG.TXT", 1, FileMode::input);
-                  skip_line(1);
+                  skip_lines(1, 1);
               }),
               "Illegal function call");
     put("EMPTY.TXT", "");
     EXPECT_EQ(error_of([] {
                   open_file("EMPTY.TXT", 1, FileMode::input);
-                  skip_line(1);
+                  skip_lines(1, 1);
               }),
               "Input past end of file");
 }
