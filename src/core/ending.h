@@ -42,9 +42,8 @@ AddedSteps& added_steps();
 // exit status: the last thing a run of the program does.
 int carry_out_ending_steps();
 
-// The state the endings keep, for tests and for the services.
+// The state the endings keep: each ending sets both.
 ErrorNumber current_error_number();
 int exit_status();
-void reset_ending_state_for_test();
 
 }  // namespace klordeck

@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     if (mode & 1) platform::script_stdin_for_test(bytes);
     else platform::script_terminal_bytes_for_test(bytes, (mode & 2) ? 0x08 : 0x7F);
-    klordeck::reset_ending_state_for_test();
     try {
         if (mode & 4) {
             for (int i = 0; i < 8; ++i) require(klordeck::key_poll().size() <= 2);

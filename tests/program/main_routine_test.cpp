@@ -27,7 +27,6 @@ TEST(StartUp, RefusesDosOlderThan210) {
     platform::set_command_tail_for_test(" XD");  // play mode
     for (const VersionCase& c : cases) {
         platform::set_dos_version_for_test(c.version);
-        reset_ending_state_for_test();
         testing::internal::CaptureStdout();
         const int status = run_program();
         const std::string output = testing::internal::GetCapturedStdout();
