@@ -16,6 +16,6 @@ int main(int argc, char** argv) {
         std::fwrite(answer->data(), 1, answer->size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    platform::init_process(argc, argv);
-    return klordeck::run_program();
+    platform::HostProcess process(arguments);
+    return klordeck::run_program(klordeck::host_machine(process));
 }

@@ -1,11 +1,10 @@
-#include "platform/keyboard_buffer.h"
+#include "platform/terminal_keyboard.h"
 
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <deque>
 #include <string>
 
 #include "platform/console.h"
@@ -16,48 +15,51 @@ namespace platform {
 
 namespace {
 
-enum class Script { none, keystrokes, terminal_bytes, stdin_bytes };
-Script script = Script::none;
-std::deque<Keystroke> scripted_keys;
-std::string scripted_stdin;
-std::size_t scripted_stdin_at = 0;
-std::optional<unsigned char> scripted_erase;
-
-// A keystroke decoded from the queue and not yet taken, and a Ctrl-Break
-// request not yet taken; the request comes first.
-std::optional<Keystroke> held;
-bool break_pending = false;
-
 // Enough bytes of the queue for any one keystroke.
 constexpr std::size_t kLookahead = 64;
 
-// The terminal's erase character, as the user's mode has it (raw mode
-// leaves it as it is). 7Fh when the terminal does not say.
-unsigned char erase_byte() {
-    if (scripted_erase) return *scripted_erase;
-    static const unsigned char erase = [] {
-        struct termios mode {};
-        if (tty_fd() >= 0 && tcgetattr(tty_fd(), &mode) == 0 && mode.c_cc[VERASE] != _POSIX_VDISABLE) {
-            return static_cast<unsigned char>(mode.c_cc[VERASE]);
-        }
-        return static_cast<unsigned char>(0x7F);
-    }();
-    return erase;
+class UserTerminal final : public TerminalInput {
+public:
+    bool is_standard_input() override { return !stdin_redirected(); }
+    bool can_wait() override { return tty_fd() >= 0; }
+    // As the user's mode has it (raw mode leaves it as it is); 7Fh when the
+    // terminal does not say.
+    unsigned char erase_byte() override {
+        static const unsigned char erase = [] {
+            struct termios mode {};
+            if (tty_fd() >= 0 && tcgetattr(tty_fd(), &mode) == 0 && mode.c_cc[VERASE] != _POSIX_VDISABLE) {
+                return static_cast<unsigned char>(mode.c_cc[VERASE]);
+            }
+            return static_cast<unsigned char>(0x7F);
+        }();
+        return erase;
+    }
+    std::deque<unsigned char>& queue() override { return tty_queue(); }
+    bool fill_queue(int timeout_ms) override { return tty_fill_queue(timeout_ms); }
+};
+
+}  // namespace
+
+TerminalInput& user_terminal_input() {
+    static UserTerminal terminal;
+    return terminal;
 }
+
+TerminalKeyboard::TerminalKeyboard(TerminalInput& input) : input_(input) {}
 
 // Decodes the head of the queue, dropping what names no key. True when a
 // keystroke is now held; false when the queue is empty or holds only the
 // start of a sequence.
-bool hold_head(bool timed_out) {
-    std::deque<unsigned char>& queue = tty_queue();
+bool TerminalKeyboard::hold_head(bool timed_out) {
+    std::deque<unsigned char>& queue = input_.queue();
     while (!queue.empty()) {
         const std::string bytes(queue.begin(), queue.begin() + std::ptrdiff_t(std::min(queue.size(), kLookahead)));
         const DecodedKey decoded =
-            timed_out ? decode_key_at_timeout(bytes, erase_byte()) : decode_key(bytes, erase_byte());
+            timed_out ? decode_key_at_timeout(bytes, input_.erase_byte()) : decode_key(bytes, input_.erase_byte());
         if (decoded.match == KeyMatch::partial) return false;
         queue.erase(queue.begin(), queue.begin() + std::ptrdiff_t(decoded.length));
         if (decoded.match == KeyMatch::complete) {
-            held = decoded.key;
+            held_ = decoded.key;
             return true;
         }
     }
@@ -67,67 +69,44 @@ bool hold_head(bool timed_out) {
 // Reads from the terminal until a keystroke is held, a Ctrl-Break request
 // has come, or wait_ms (-1: no limit) has passed with nothing to decode;
 // with until_resize, also until the window changes size.
-bool settle(int wait_ms, bool until_resize = false) {
+bool TerminalKeyboard::settle(int wait_ms, bool until_resize) {
     bool waited = false;
     for (;;) {
-        if (take_break_request()) break_pending = true;
-        if (break_pending || held) return true;
+        if (take_break_request()) break_pending_ = true;
+        if (break_pending_ || held_) return true;
         if (hold_head(false)) return true;
-        if (!tty_queue().empty()) {  // the start of a sequence: wait for the rest
-            if (!tty_fill_queue(kEscapeMilliseconds)) hold_head(true);
+        if (!input_.queue().empty()) {  // the start of a sequence: wait for the rest
+            if (!input_.fill_queue(kEscapeMilliseconds)) hold_head(true);
             continue;
         }
-        if (tty_fd() < 0 || (waited && wait_ms >= 0)) return false;
+        if (!input_.can_wait() || (waited && wait_ms >= 0)) return false;
         if (until_resize && window_size_change_pending()) return false;
-        tty_fill_queue(wait_ms);
+        input_.fill_queue(wait_ms);
         waited = true;
     }
 }
 
-}  // namespace
+bool TerminalKeyboard::is_console() { return input_.is_standard_input(); }
 
-bool keyboard_is_console() {
-    switch (script) {
-        case Script::keystrokes:
-        case Script::terminal_bytes: return true;
-        case Script::stdin_bytes: return false;
-        case Script::none: break;
-    }
-    return !stdin_redirected();
-}
+bool TerminalKeyboard::keystroke_waiting(int wait_ms) { return settle(wait_ms); }
 
-bool keystroke_waiting(int wait_ms) {
-    if (script == Script::keystrokes) return !scripted_keys.empty();
-    return settle(wait_ms);
-}
-
-bool wait_for_keystroke_or_resize() {
-    if (script == Script::keystrokes || tty_fd() < 0) return true;
+bool TerminalKeyboard::wait_for_keystroke_or_resize() {
+    if (!input_.can_wait()) return true;
     return settle(-1, true);
 }
 
-Keystroke take_keystroke() {
-    if (script == Script::keystrokes) {
-        if (scripted_keys.empty()) return kCtrlBreak;
-        const Keystroke key = scripted_keys.front();
-        scripted_keys.pop_front();
-        return key;
-    }
+Keystroke TerminalKeyboard::take_keystroke() {
     // Without a terminal nothing can come: the wait ends as a Ctrl-Break.
-    if (!settle(-1) || break_pending) {
-        break_pending = false;
+    if (!settle(-1) || break_pending_) {
+        break_pending_ = false;
         return kCtrlBreak;
     }
-    const Keystroke key = *held;
-    held.reset();
+    const Keystroke key = *held_;
+    held_.reset();
     return key;
 }
 
-std::optional<unsigned char> read_stdin_byte() {
-    if (script == Script::stdin_bytes) {
-        if (scripted_stdin_at >= scripted_stdin.size()) return std::nullopt;
-        return static_cast<unsigned char>(scripted_stdin[scripted_stdin_at++]);
-    }
+std::optional<unsigned char> TerminalKeyboard::read_stdin_byte() {
     for (;;) {
         // The wait acts on terminating signals; a Ctrl-Break request is
         // left for the keyboard, which is not being read.
@@ -140,34 +119,9 @@ std::optional<unsigned char> read_stdin_byte() {
     }
 }
 
-void script_keystrokes_for_test(const std::vector<Keystroke>& keystrokes) {
-    end_keyboard_script_for_test();
-    script = Script::keystrokes;
-    scripted_keys.assign(keystrokes.begin(), keystrokes.end());
-}
-
-void script_terminal_bytes_for_test(std::string_view bytes, unsigned char erase) {
-    end_keyboard_script_for_test();
-    script = Script::terminal_bytes;
-    scripted_erase = erase;
-    tty_queue().insert(tty_queue().end(), bytes.begin(), bytes.end());
-}
-
-void script_stdin_for_test(std::string_view bytes) {
-    end_keyboard_script_for_test();
-    script = Script::stdin_bytes;
-    scripted_stdin.assign(bytes);
-}
-
-void end_keyboard_script_for_test() {
-    script = Script::none;
-    scripted_keys.clear();
-    scripted_stdin.clear();
-    scripted_stdin_at = 0;
-    scripted_erase.reset();
-    held.reset();
-    break_pending = false;
-    tty_queue().clear();
+Keyboard& terminal_keyboard() {
+    static TerminalKeyboard keyboard(user_terminal_input());
+    return keyboard;
 }
 
 }  // namespace platform

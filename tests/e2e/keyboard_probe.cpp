@@ -37,8 +37,8 @@ void record(const char* path, std::string_view what, const klordeck::Text& text)
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
-    platform::init_process(argc, argv);
-    return klordeck::run_with_startup([&] {
+    platform::HostProcess process(std::vector<std::string>(argv + 1, argv + argc));
+    return klordeck::run_with_startup(klordeck::host_machine(process), [&] {
         for (int i = 2; i < argc; ++i) {
             const std::string_view action = argv[i];
             if (action.starts_with("print=")) {

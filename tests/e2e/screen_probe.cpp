@@ -87,8 +87,8 @@ void show_typeahead() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::init_process(argc, argv);
-    return klordeck::run_with_startup([&] {
+    platform::HostProcess process(std::vector<std::string>(argv + 1, argv + argc));
+    return klordeck::run_with_startup(klordeck::host_machine(process), [&] {
         for (int i = 1; i < argc; ++i) {
             const std::string argument = argv[i];
             if (argument == "--wait" && i + 1 < argc) wait_for(argv[++i]);

@@ -5,8 +5,10 @@
 
 #include <string>
 
-#include "core/ending.h"
 #include "platform/dos.h"
+#include "platform/dos_files.h"
+#include "platform/terminal_keyboard.h"
+#include "support/fake_dos.h"
 
 namespace klordeck {
 namespace {
@@ -24,11 +26,11 @@ TEST(StartUp, RefusesDosOlderThan210) {
         {{2, 10}, "", 0},
         {{2, 11}, "", 0},
     };
-    platform::set_command_tail_for_test(" XD");  // play mode
     for (const VersionCase& c : cases) {
-        platform::set_dos_version_for_test(c.version);
+        testing_support::FakeDos dos(c.version, " XD");  // play mode
         testing::internal::CaptureStdout();
-        const int status = run_program();
+        // At no terminal, as every in-process test.
+        const int status = run_program({dos, platform::host_file_system(), platform::terminal_keyboard(), {}});
         const std::string output = testing::internal::GetCapturedStdout();
         // Versions that pass go on to play mode, which needs its data file.
         if (c.version.major * 256 + c.version.minor >= 2 * 256 + 10) {
@@ -38,7 +40,6 @@ TEST(StartUp, RefusesDosOlderThan210) {
             EXPECT_EQ(status, c.status);
         }
     }
-    platform::reset_dos_version_for_test();
 }
 
 }  // namespace

@@ -17,8 +17,8 @@
 #include "services/text_file.h"
 
 int main(int argc, char** argv) {
-    platform::init_process(argc, argv);
-    return klordeck::run_with_startup([&] {
+    platform::HostProcess process(std::vector<std::string>(argv + 1, argv + argc));
+    return klordeck::run_with_startup(klordeck::host_machine(process), [&] {
         std::printf("raw at start: %d\n", int(platform::tty_raw_active()));
         std::fflush(stdout);
         for (int i = 1; i < argc; ++i) {
