@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "core/about.h"
-#include "core/main_routine.h"
 #include "platform/dos.h"
-#include "services/service_steps.h"
+#include "program/main_routine.h"
 
 int main(int argc, char** argv) {
     // Answered before start-up: nothing of the terminal or the folder is touched.
@@ -17,7 +16,6 @@ int main(int argc, char** argv) {
         std::fwrite(answer->data(), 1, answer->size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    platform::init_process(argc, argv);
-    klordeck::add_service_steps();
-    return klordeck::run_program();
+    platform::HostProcess process(arguments);
+    return klordeck::run_program(klordeck::host_machine(process));
 }

@@ -4,7 +4,7 @@
 
 #include "core/ending.h"
 #include "platform/console.h"
-#include "platform/keyboard_buffer.h"
+#include "platform/keyboard.h"
 
 namespace klordeck {
 
@@ -61,14 +61,14 @@ TranslatedKey translate_keystroke(platform::Keystroke keystroke) {
 Text key_poll(const SourcePlace& where) {
     ServiceCall call(where);
     platform::stdout_flush();
-    if (!platform::keyboard_is_console()) {
-        const std::optional<unsigned char> byte = platform::read_stdin_byte();
+    if (!platform::keyboard().is_console()) {
+        const std::optional<unsigned char> byte = platform::keyboard().read_stdin_byte();
         if (!byte) end_program();
         return Text(1, char(*byte));
     }
     for (;;) {
-        if (!platform::keystroke_waiting(kPollWaitMilliseconds)) return "";
-        const TranslatedKey key = translate_keystroke(platform::take_keystroke());
+        if (!platform::keyboard().keystroke_waiting(kPollWaitMilliseconds)) return "";
+        const TranslatedKey key = translate_keystroke(platform::keyboard().take_keystroke());
         switch (key.key_class) {
             case KeyClass::ordinary: return Text(1, char(key.code));
             case KeyClass::ctrl_break: continue;  // dropped: the next key, or nothing

@@ -8,7 +8,7 @@
 #include "builder/keyboard_input.h"
 #include "core/ending.h"
 #include "platform/console.h"
-#include "platform/keyboard_buffer.h"
+#include "platform/keyboard.h"
 #include "services/screen.h"
 
 namespace klordeck {
@@ -322,19 +322,19 @@ private:
 
 Text line_entry(const SourcePlace& where) {
     ServiceCall call(where);
-    const bool console = platform::keyboard_is_console();
+    const bool console = platform::keyboard().is_console();
     // With both standard handles redirected nothing is shown at all.
     Entry entry(console || !platform::stdout_redirected());
     entry.begin();
     for (;;) {
-        if (console && !platform::keystroke_waiting(0)) entry.apply_pending();
+        if (console && !platform::keyboard().keystroke_waiting(0)) entry.apply_pending();
         entry.follow_resize();
         entry.show_cursor_and_wait();
-        if (console && !platform::wait_for_keystroke_or_resize()) continue;
+        if (console && !platform::keyboard().wait_for_keystroke_or_resize()) continue;
         std::optional<TranslatedKey> key;
         if (console) {
-            key = translate_keystroke(platform::take_keystroke());
-        } else if (const std::optional<unsigned char> byte = platform::read_stdin_byte()) {
+            key = translate_keystroke(platform::keyboard().take_keystroke());
+        } else if (const std::optional<unsigned char> byte = platform::keyboard().read_stdin_byte()) {
             key = translate_byte(*byte);
         }
         entry.hide_cursor();

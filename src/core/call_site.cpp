@@ -42,6 +42,5 @@ ServiceCall::~ServiceCall() {
 
 bool service_call_active() { return active; }
 CallSite current_service_call_site() { return call_site_of(active_place); }
-void clear_service_calls_for_test() { active = false; }
 
 }  // namespace klordeck

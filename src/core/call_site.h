@@ -51,6 +51,5 @@ private:
 // The outermost service call under way, if any.
 bool service_call_active();
 CallSite current_service_call_site();
-void clear_service_calls_for_test();
 
 }  // namespace klordeck

@@ -122,10 +122,4 @@ int carry_out_ending_steps() {
 ErrorNumber current_error_number() { return current_error; }
 int exit_status() { return status; }
 
-void reset_ending_state_for_test() {
-    current_error = 0;
-    status = 0;
-    clear_service_calls_for_test();
-}
-
 }  // namespace klordeck

@@ -14,10 +14,11 @@ namespace klordeck {
 // std::exception, so that nothing else catches it by accident.
 struct ProgramEnding {};
 
-// Steps that the services add to start-up and to the ending steps, so that
-// this part of the program does not depend on them. Unset steps are absent.
+// Steps that the services add to the ending steps. The services sit above
+// this part of the program (they end it through raise_error), so it calls
+// their steps through this table, which start-up fills. Unset steps are
+// absent.
 struct AddedSteps {
-    void (*screen_setup)() = nullptr;     // start-up, before memory is taken
     void (*close_all_files)() = nullptr;  // ending step 1
     void (*screen_restore)() = nullptr;   // ending step 3
 };
@@ -38,12 +39,11 @@ AddedSteps& added_steps();
 [[noreturn]] void signal_ending(int signal_number);
 
 // Carries out the ending steps once an ending has been thrown, and gives the
-// exit status. Used by run_program(); exposed for tests.
+// exit status: the last thing a run of the program does.
 int carry_out_ending_steps();
 
-// The state the endings keep, for tests and for the services.
+// The state the endings keep: each ending sets both.
 ErrorNumber current_error_number();
 int exit_status();
-void reset_ending_state_for_test();
 
 }  // namespace klordeck

@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -22,7 +23,17 @@ constexpr int kRestOfKeyMilliseconds = 30;
 
 }  // namespace
 
-void console_start() { tty_start(); }
+Terminal find_terminal() {
+    Terminal found;
+    found.is_stdin = isatty(STDIN_FILENO) == 1;
+    found.is_stdout = isatty(STDOUT_FILENO) == 1;
+    found.fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (found.fd < 0 && found.is_stdin) found.fd = STDIN_FILENO;
+    if (found.fd < 0 && found.is_stdout) found.fd = STDOUT_FILENO;
+    return found;
+}
+
+void console_start(const Terminal& terminal) { tty_start(terminal); }
 
 bool stdin_redirected() { return !stdin_is_terminal(); }
 bool stdout_redirected() { return !stdout_is_terminal(); }
@@ -72,7 +83,5 @@ void wait_for_any_key() {
     while (tty_fill_queue(kRestOfKeyMilliseconds)) {}
     tty_queue().clear();
 }
-
-void detach_terminal_for_test() { tty_detach_for_test(); }
 
 }  // namespace platform

@@ -8,8 +8,20 @@
 
 namespace platform {
 
-// Looks at the standard handles and opens the terminal. Idempotent.
-void console_start();
+// The terminal the program runs at: the handle it is reached by (-1: there
+// is none), and whether standard input and standard output are it.
+struct Terminal {
+    int fd = -1;
+    bool is_stdin = false;
+    bool is_stdout = false;
+};
+
+// The process's own: its controlling terminal, or standard input or output
+// when they are one and there is no controlling terminal.
+Terminal find_terminal();
+
+// Start-up: the program runs at this terminal, from now on.
+void console_start(const Terminal& terminal);
 
 // A standard handle is redirected exactly when it is not a terminal.
 bool stdin_redirected();
@@ -32,9 +44,5 @@ void stdout_flush();
 void pause_milliseconds(int milliseconds);
 void discard_typeahead();
 void wait_for_any_key();
-
-// Tests run the program in-process: this makes it behave as with both
-// standard handles redirected and no terminal, whatever ran the tests.
-void detach_terminal_for_test();
 
 }  // namespace platform

@@ -2,8 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-#include <optional>
+#include <utility>
 
 extern char** environ;
 
@@ -12,34 +11,32 @@ namespace platform {
 namespace {
 
 const DosVersion kHostVersion{5, 0};
-std::optional<DosVersion> test_version;
-std::vector<std::string> arguments;
-std::optional<std::string> test_tail;
+
+DosProcess* process_in_use = nullptr;
 
 // DOS keeps 127 bytes from 81h; the last one in use is the carriage return.
 constexpr std::size_t kTailBytes = 126;
 
 }  // namespace
 
-void init_process(int argc, char** argv) { arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc); }
+HostProcess::HostProcess(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
 
-DosVersion dos_version() { return test_version.value_or(kHostVersion); }
-void set_dos_version_for_test(DosVersion version) { test_version = version; }
-void reset_dos_version_for_test() { test_version.reset(); }
+DosVersion HostProcess::version() { return kHostVersion; }
 
-void set_command_tail_for_test(const std::string& text_after_program_name) { test_tail = text_after_program_name; }
+std::string HostProcess::text_after_name() {
+    // The shell has split the line into words; DOS would have kept the
+    // blank that separates the program's name from its first argument.
+    std::string text;
+    for (const std::string& word : arguments_) text += " " + word;
+    return text;
+}
 
-void reset_command_tail_for_test() { test_tail.reset(); }
+void use_dos_process(DosProcess& process) { process_in_use = &process; }
+
+DosVersion dos_version() { return process_in_use->version(); }
 
 std::string raw_command_tail() {
-    std::string tail;
-    if (test_tail) {
-        tail = *test_tail;
-    } else {
-        // The shell has split the line into words; DOS would have kept the
-        // blank that separates the program's name from its first argument.
-        for (const std::string& word : arguments) tail += " " + word;
-    }
+    std::string tail = process_in_use->text_after_name();
     if (tail.size() > kTailBytes) tail.resize(kTailBytes);
     return tail + '\r';
 }
@@ -49,7 +46,5 @@ std::vector<std::string> environment_strings() {
     for (char** entry = environ; entry && *entry; ++entry) strings.emplace_back(*entry);
     return strings;
 }
-
-void exit_process(int status) { std::_Exit(status); }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // The process services that DOS gives a program: its version, its command
-// tail, its environment and its exit. On POSIX they come from the process.
+// tail and its environment. On POSIX they come from the process.
 #pragma once
 
 #include <string>
@@ -12,27 +12,40 @@ struct DosVersion {
     int minor;
 };
 
-// Records argc/argv for raw_command_tail(). Called once by main().
-void init_process(int argc, char** argv);
+// What DOS knows of how the program was started: the version it runs under
+// and the text that followed the program's name.
+class DosProcess {
+public:
+    virtual ~DosProcess() = default;
+    virtual DosVersion version() = 0;
+    // Everything after the program's name, the blank before the first
+    // argument included, before DOS cuts it to fit its 127 bytes.
+    virtual std::string text_after_name() = 0;
+};
 
-// The DOS version the program runs under: 5.00 on this platform, unless a
-// test has put another one in its place.
+// The process as the host started it: DOS 5.00 on this platform, and the
+// words of the command line after the program's name.
+class HostProcess final : public DosProcess {
+public:
+    explicit HostProcess(std::vector<std::string> arguments);
+    DosVersion version() override;
+    std::string text_after_name() override;
+
+private:
+    std::vector<std::string> arguments_;
+};
+
+// Start-up puts the program's process in use; the services below ask it.
+void use_dos_process(DosProcess& process);
+
 DosVersion dos_version();
-void set_dos_version_for_test(DosVersion version);
-void reset_dos_version_for_test();
 
 // The bytes DOS would have stored in the program segment prefix from 81h:
-// the arguments joined by single blanks (with the leading blank DOS keeps),
-// cut to 126 bytes, then a carriage return.
+// the text after the program's name, cut to 126 bytes, then a carriage
+// return.
 std::string raw_command_tail();
-void set_command_tail_for_test(const std::string& text_after_program_name);
-void reset_command_tail_for_test();
 
 // The environment strings of the process, in order ("NAME=value").
 std::vector<std::string> environment_strings();
-
-// Leaves the process at once with the given status. Only main() and a
-// child process use it; the program's endings return to main instead.
-[[noreturn]] void exit_process(int status);
 
 }  // namespace platform

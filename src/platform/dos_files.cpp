@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "platform/new_versions.h"
 #include "platform/read_ahead.h"
@@ -71,31 +72,6 @@ DosOutcome outcome_of(int host_error) {
     return outcome;
 }
 
-DosOutcome dos_error(uint16_t error) { return DosOutcome{error, error, -1, false}; }
-
-// --- failures injected by tests ---------------------------------------
-
-struct InjectedFailure {
-    HostCall call;
-    int host_error;
-    int skip;
-};
-std::vector<InjectedFailure> injected_failures;
-
-std::optional<int> injected(HostCall call) {
-    for (auto it = injected_failures.begin(); it != injected_failures.end(); ++it) {
-        if (it->call != call) continue;
-        if (it->skip > 0) {
-            --it->skip;
-            return std::nullopt;
-        }
-        const int host_error = it->host_error;
-        injected_failures.erase(it);
-        return host_error;
-    }
-    return std::nullopt;
-}
-
 // --- names --------------------------------------------------------------
 
 std::string upper(std::string name) {
@@ -127,12 +103,13 @@ std::string entry_for(const std::string& folder, const std::string& name) {
 }
 
 struct Resolution {
-    DosOutcome outcome;
+    int host_error;
     std::string path;
 };
 
-// The host path of a name. Every folder on the way must exist (else "path
-// not found"); the last component is matched too unless it is to be taken
+// The host path of a name. Every folder on the way must exist: one that is
+// missing or no folder is the host's "not a directory", DOS's "path not
+// found". The last component is matched too unless it is to be taken
 // exactly as given (a file about to be created).
 Resolution resolve(const HostName& name, bool last_as_given) {
     std::string path = "/";
@@ -141,25 +118,26 @@ Resolution resolve(const HostName& name, bool last_as_given) {
         path = child(path, last && last_as_given ? name[i] : entry_for(path, name[i]));
         if (last) break;
         struct stat st;
-        if (stat(path.c_str(), &st) != 0)
-            return {errno == ENOENT ? dos_error(kDosPathNotFound) : outcome_of(errno), path};
-        if (!S_ISDIR(st.st_mode)) return {dos_error(kDosPathNotFound), path};
+        if (stat(path.c_str(), &st) != 0) return {errno == ENOENT ? ENOTDIR : errno, path};
+        if (!S_ISDIR(st.st_mode)) return {ENOTDIR, path};
     }
-    return {DosOutcome{}, path};
+    return {0, path};
 }
 
-OpenResult open_path(const std::string& path, int flags) {
+// Only a normal file opens: anything else is refused as DOS refuses it,
+// with access denied.
+HostOpened open_path(const std::string& path, int flags) {
     int fd;
     do fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) return {outcome_of(errno)};
+    if (fd < 0) return {errno};
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        return {dos_error(kDosAccessDenied)};
+        return {EACCES};
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return {DosOutcome{}, fd};
+    return {0, fd};
 }
 
 // DOS's read-only attribute: a file that nobody may write. The host would
@@ -182,16 +160,9 @@ bool is_normal_file(int folder, const dirent& entry) {
     return fstatat(folder, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
-// A failing write, sync or close: full storage is the disk full.
-DosOutcome outcome_of_storing(int host_error) {
-    if (row_of(host_error).storage_full) return DosOutcome{0, 0, -1, true};
-    return outcome_of(host_error);
-}
-
-OpenResult new_version_of(const std::string& path) {
+HostOpened new_version_of(const std::string& path) {
     const NewVersionHandle begun = begin_new_version(path);
-    if (begun.host_error != 0) return {outcome_of(begun.host_error)};
-    return {DosOutcome{}, begun.handle};
+    return {begun.host_error, begun.handle};
 }
 
 // --- files read twice -----------------------------------------------------
@@ -222,156 +193,201 @@ std::optional<int> reopen_first_found(const std::string& path) {
     return std::nullopt;
 }
 
+// --- the host's file system ----------------------------------------------
+
+class HostFileSystem final : public FileHost {
+public:
+    std::optional<HostName> current_directory() override {
+        std::string buffer(256, '\0');
+        while (!getcwd(buffer.data(), buffer.size())) {
+            if (errno != ERANGE) return std::nullopt;
+            buffer.resize(buffer.size() * 2);
+        }
+        buffer.resize(buffer.find('\0'));
+        if (buffer.empty() || buffer[0] != '/') return std::nullopt;  // "(unreachable)"
+        HostName components;
+        std::size_t start = 1;
+        while (start < buffer.size()) {
+            std::size_t end = buffer.find('/', start);
+            if (end == std::string::npos) end = buffer.size();
+            if (end > start) components.push_back(buffer.substr(start, end - start));
+            start = end + 1;
+        }
+        return components;
+    }
+
+    HostOpened open_existing(const HostName& name, bool for_writing) override {
+        const Resolution resolution = resolve(name, false);
+        if (resolution.host_error != 0) return {resolution.host_error};
+        if (!for_writing) {
+            if (const std::optional<int> again = reopen_first_found(resolution.path)) return {0, *again};
+        }
+        struct stat st;
+        // A folder or a device is no file to DOS; refusing it before the open
+        // also keeps a FIFO from blocking it.
+        if (stat(resolution.path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || (for_writing && read_only(st))))
+            return {EACCES};
+        const HostOpened opened = open_path(resolution.path, for_writing ? O_WRONLY : O_RDONLY);
+        if (opened.host_error != 0) return opened;
+        if (!for_writing) {
+            remember_first_found(resolution.path, opened.handle);
+            return opened;
+        }
+        // The host has said whether the file may be written (a running
+        // program's file may not); what is written goes to the new version.
+        ::close(opened.handle);
+        return new_version_of(resolution.path);
+    }
+
+    HostOpened create_file(const HostName& name) override {
+        const Resolution resolution = resolve(name, true);
+        if (resolution.host_error != 0) return {resolution.host_error};
+        return new_version_of(resolution.path);
+    }
+
+    HostTransfer read(FileHandle handle, unsigned char* buffer, std::size_t size) override {
+        const HostRead read = read_ahead(handle, buffer, size);
+        return {read.host_error, read.count};
+    }
+
+    HostTransfer write(FileHandle handle, const unsigned char* bytes, std::size_t size) override {
+        ignore_file_size_signal();
+        for (;;) {
+            const ssize_t n = ::write(handle, bytes, size);
+            if (n >= 0) return {0, std::size_t(n)};
+            if (errno != EINTR) return {errno, 0};
+        }
+    }
+
+    int truncate_here(FileHandle handle) override {
+        const off_t position = lseek(handle, 0, SEEK_CUR);
+        if (position < 0) return errno;
+        int result;
+        do result = ftruncate(handle, position);
+        while (result != 0 && errno == EINTR);
+        return result == 0 ? 0 : errno;
+    }
+
+    int close(FileHandle handle) override {
+        forget_read_ahead(handle);
+        // The descriptor is released even when close() fails (EINTR
+        // included), so it is never retried.
+        return ::close(handle) == 0 || errno == EINTR ? 0 : errno;
+    }
+
+    int keep_new_versions() override {
+        ignore_file_size_signal();  // the copy kept as BAK is written too
+        return keep_all_new_versions();
+    }
+
+    void drop_new_versions() override { drop_all_new_versions(); }
+
+    int remove(const HostName& name) override {
+        const Resolution resolution = resolve(name, false);
+        if (resolution.host_error != 0) return resolution.host_error;
+        const char* path = resolution.path.c_str();
+        struct stat st;
+        // DOS refuses to delete a read-only file; the host would let the
+        // owner of the folder do it.
+        if (stat(path, &st) == 0 && (!S_ISREG(st.st_mode) || read_only(st))) return EACCES;
+        if (faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0 && errno == EACCES) return EACCES;
+        return unlink(path) == 0 ? 0 : errno;
+    }
+
+    HostFolder normal_files_in(const HostName& folder) override {
+        const Resolution resolution = resolve(folder, false);
+        if (resolution.host_error != 0) return {resolution.host_error, {}};
+        DIR* dir = opendir(resolution.path.c_str());
+        if (!dir) return {errno == ENOENT ? ENOTDIR : errno, {}};
+        HostFolder listing;
+        while (const dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.') continue;
+            if (is_normal_file(dirfd(dir), *entry)) listing.names.emplace_back(entry->d_name);
+        }
+        closedir(dir);
+        std::sort(listing.names.begin(), listing.names.end());
+        return listing;
+    }
+};
+
+// --- DOS's answers --------------------------------------------------------
+
+FileHost* host_in_use = nullptr;
+
+// A failing write, sync or close: full storage is the disk full.
+DosOutcome outcome_of_storing(int host_error) {
+    if (row_of(host_error).storage_full) return DosOutcome{0, 0, -1, true};
+    return outcome_of(host_error);
+}
+
+OpenResult opened_as_dos(const HostOpened& opened) {
+    if (opened.host_error != 0) return {outcome_of(opened.host_error)};
+    return {DosOutcome{}, opened.handle};
+}
+
+DosOutcome done_as_dos(int host_error) { return host_error == 0 ? DosOutcome{} : outcome_of(host_error); }
+
 }  // namespace
 
-std::optional<HostName> current_directory() {
-    if (injected(HostCall::current_directory)) return std::nullopt;
-    std::string buffer(256, '\0');
-    while (!getcwd(buffer.data(), buffer.size())) {
-        if (errno != ERANGE) return std::nullopt;
-        buffer.resize(buffer.size() * 2);
-    }
-    buffer.resize(buffer.find('\0'));
-    if (buffer.empty() || buffer[0] != '/') return std::nullopt;  // "(unreachable)"
-    HostName components;
-    std::size_t start = 1;
-    while (start < buffer.size()) {
-        std::size_t end = buffer.find('/', start);
-        if (end == std::string::npos) end = buffer.size();
-        if (end > start) components.push_back(buffer.substr(start, end - start));
-        start = end + 1;
-    }
-    return components;
+FileHost& host_file_system() {
+    static HostFileSystem host;
+    return host;
 }
+
+void use_file_host(FileHost& host) { host_in_use = &host; }
+
+std::optional<HostName> current_directory() { return host_in_use->current_directory(); }
 
 std::size_t host_path_limit() { return PATH_MAX - 1; }
 std::size_t host_component_limit() { return NAME_MAX; }
 
 OpenResult open_existing(const HostName& name, bool for_writing) {
-    if (auto host_error = injected(HostCall::open)) return {outcome_of(*host_error)};
-    const Resolution resolution = resolve(name, false);
-    if (!resolution.outcome.ok()) return {resolution.outcome};
-    if (!for_writing) {
-        if (const std::optional<int> again = reopen_first_found(resolution.path)) return {DosOutcome{}, *again};
-    }
-    struct stat st;
-    // A folder or a device is no file to DOS; refusing it before the open
-    // also keeps a FIFO from blocking it.
-    if (stat(resolution.path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || (for_writing && read_only(st))))
-        return {dos_error(kDosAccessDenied)};
-    const OpenResult opened = open_path(resolution.path, for_writing ? O_WRONLY : O_RDONLY);
-    if (!opened.outcome.ok()) return opened;
-    if (!for_writing) {
-        remember_first_found(resolution.path, opened.handle);
-        return opened;
-    }
-    // The host has said whether the file may be written (a running
-    // program's file may not); what is written goes to the new version.
-    close(opened.handle);
-    return new_version_of(resolution.path);
+    return opened_as_dos(host_in_use->open_existing(name, for_writing));
 }
 
-OpenResult create_file(const HostName& name) {
-    if (auto host_error = injected(HostCall::create)) return {outcome_of(*host_error)};
-    const Resolution resolution = resolve(name, true);
-    if (!resolution.outcome.ok()) return {resolution.outcome};
-    return new_version_of(resolution.path);
-}
+OpenResult create_file(const HostName& name) { return opened_as_dos(host_in_use->create_file(name)); }
 
 TransferResult read_file(FileHandle handle, unsigned char* buffer, std::size_t size) {
-    if (auto host_error = injected(HostCall::read)) return {outcome_of(*host_error)};
-    const HostRead read = read_ahead(handle, buffer, size);
+    const HostTransfer read = host_in_use->read(handle, buffer, size);
     if (read.host_error != 0) return {outcome_of(read.host_error)};
     return {DosOutcome{}, read.count};
 }
 
 TransferResult write_file(FileHandle handle, const unsigned char* bytes, std::size_t size) {
-    ignore_file_size_signal();
     std::size_t done = 0;
     while (done < size) {
-        int host_error;
-        if (auto injected_error = injected(HostCall::write)) {
-            host_error = *injected_error;
-        } else {
-            const ssize_t n = write(handle, bytes + done, size - done);
-            if (n > 0) {
-                done += std::size_t(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            host_error = n == 0 ? ENOSPC : errno;
+        const HostTransfer written = host_in_use->write(handle, bytes + done, size - done);
+        if (written.host_error == 0 && written.count > 0) {
+            done += written.count;
+            continue;
         }
+        // A write that stores nothing has found the disk full.
+        const int host_error = written.host_error != 0 ? written.host_error : ENOSPC;
         if (row_of(host_error).storage_full) return {DosOutcome{}, done};
         return {outcome_of(host_error), done};
     }
     return {DosOutcome{}, done};
 }
 
-DosOutcome truncate_here(FileHandle handle) {
-    if (auto host_error = injected(HostCall::truncate)) return outcome_of(*host_error);
-    const off_t position = lseek(handle, 0, SEEK_CUR);
-    if (position < 0) return outcome_of(errno);
-    int result;
-    do result = ftruncate(handle, position);
-    while (result != 0 && errno == EINTR);
-    return result == 0 ? DosOutcome{} : outcome_of(errno);
-}
+DosOutcome truncate_here(FileHandle handle) { return done_as_dos(host_in_use->truncate_here(handle)); }
 
 DosOutcome close_handle(FileHandle handle) {
-    forget_read_ahead(handle);
-    const std::optional<int> injected_error = injected(HostCall::close);
-    // The descriptor is released even when close() fails (EINTR included),
-    // so it is never retried.
-    const int host_error = close(handle) == 0 || errno == EINTR ? 0 : errno;
-    const int reported = injected_error.value_or(host_error);
-    return reported == 0 ? DosOutcome{} : outcome_of_storing(reported);
-}
-
-DosOutcome keep_new_versions() {
-    if (auto host_error = injected(HostCall::keep)) {
-        drop_all_new_versions();
-        return outcome_of(*host_error);
-    }
-    ignore_file_size_signal();  // the copy kept as BAK is written too
-    const int host_error = keep_all_new_versions();
+    const int host_error = host_in_use->close(handle);
     return host_error == 0 ? DosOutcome{} : outcome_of_storing(host_error);
 }
 
-void drop_new_versions() { drop_all_new_versions(); }
-
-DosOutcome delete_file(const HostName& name) {
-    if (auto host_error = injected(HostCall::remove)) return outcome_of(*host_error);
-    const Resolution resolution = resolve(name, false);
-    if (!resolution.outcome.ok()) return resolution.outcome;
-    const char* path = resolution.path.c_str();
-    struct stat st;
-    // DOS refuses to delete a read-only file; the host would let the
-    // owner of the folder do it.
-    if (stat(path, &st) == 0 && (!S_ISREG(st.st_mode) || read_only(st))) return dos_error(kDosAccessDenied);
-    if (faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0 && errno == EACCES) return dos_error(kDosAccessDenied);
-    return unlink(path) == 0 ? DosOutcome{} : outcome_of(errno);
+DosOutcome keep_new_versions() {
+    const int host_error = host_in_use->keep_new_versions();
+    return host_error == 0 ? DosOutcome{} : outcome_of_storing(host_error);
 }
+
+void drop_new_versions() { host_in_use->drop_new_versions(); }
+
+DosOutcome delete_file(const HostName& name) { return done_as_dos(host_in_use->remove(name)); }
 
 FolderListing normal_files_in(const HostName& folder) {
-    if (auto host_error = injected(HostCall::list)) return {outcome_of(*host_error), {}};
-    const Resolution resolution = resolve(folder, false);
-    if (!resolution.outcome.ok()) return {resolution.outcome, {}};
-    DIR* dir = opendir(resolution.path.c_str());
-    if (!dir) return {errno == ENOENT ? dos_error(kDosPathNotFound) : outcome_of(errno), {}};
-    FolderListing listing;
-    while (const dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
-        if (is_normal_file(dirfd(dir), *entry)) listing.names.emplace_back(entry->d_name);
-    }
-    closedir(dir);
-    std::sort(listing.names.begin(), listing.names.end());
-    return listing;
+    HostFolder listing = host_in_use->normal_files_in(folder);
+    return {done_as_dos(listing.host_error), std::move(listing.names)};
 }
-
-void fail_host_call_for_test(HostCall call, int host_error, int skip) {
-    injected_failures.push_back({call, host_error, skip});
-}
-
-void clear_host_failures_for_test() { injected_failures.clear(); }
 
 }  // namespace platform

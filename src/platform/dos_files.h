@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_host.h"
+
 namespace platform {
 
 // DOS error codes and extended errors the file services give.
@@ -43,11 +45,6 @@ struct DosOutcome {
     bool ok() const { return error == 0 && critical < 0 && !disk_full; }
 };
 
-// A name on the host: its components from the root, as the program named
-// them (case not yet matched).
-using HostName = std::vector<std::string>;
-using FileHandle = int;
-
 struct OpenResult {
     DosOutcome outcome;
     FileHandle handle = -1;
@@ -62,6 +59,10 @@ struct FolderListing {
     DosOutcome outcome;
     std::vector<std::string> names;  // in byte order
 };
+
+// The services below are carried out on this host; start-up puts the host's
+// file system in use.
+void use_file_host(FileHost& host);
 
 // The current directory of drive C as components from the root; none when
 // the process has no reachable working directory.
@@ -111,12 +112,5 @@ DosOutcome delete_file(const HostName& name);
 // The normal files of a folder (functions 4Eh and 4Fh with attribute 0):
 // no folders, devices or hidden (dot) files.
 FolderListing normal_files_in(const HostName& folder);
-
-// Tests: where the host cannot fail on demand, make it. The next call of
-// the kind, after `skip` more that succeed, fails with the host error
-// `host_error` (an errno value), mapped as a real failure would be.
-enum class HostCall { open, create, read, write, truncate, close, remove, list, current_directory, keep };
-void fail_host_call_for_test(HostCall call, int host_error, int skip = 0);
-void clear_host_failures_for_test();
 
 }  // namespace platform

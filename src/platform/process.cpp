@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <functional>
 
 #include "platform/interpreter.h"
@@ -124,11 +123,6 @@ ChildEnd run_interpreter_and_wait(const std::optional<std::string>& interpreter_
         execv(argv[0], argv.data());
         report_and_leave(report_fd, errno);
     });
-}
-
-void set_environment_for_test(const std::string& name, const std::optional<std::string>& value) {
-    if (value) setenv(name.c_str(), value->c_str(), 1);
-    else unsetenv(name.c_str());
 }
 
 }  // namespace platform

@@ -38,7 +38,4 @@ struct ChildEnd {
 ChildEnd run_interpreter_and_wait(const std::optional<std::string>& interpreter_path,
                                   const std::vector<std::string>& arguments);
 
-// Tests set and remove environment strings with this (no value: removed).
-void set_environment_for_test(const std::string& name, const std::optional<std::string>& value);
-
 }  // namespace platform

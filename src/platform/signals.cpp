@@ -130,12 +130,6 @@ std::string signal_description(int signal_number) {
     return text ? text : "signal " + std::to_string(signal_number);
 }
 
-void clear_pending_signals_for_test() {
-    pending_termination = 0;
-    pending_breaks = 0;
-    drain_signal_wake_fd();
-}
-
 void ignore_interactive_signals() {
     signal(SIGINT, SIG_IGN);
     signal(SIGQUIT, SIG_IGN);

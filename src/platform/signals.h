@@ -31,9 +31,6 @@ void hang_up();
 // "Killed", "Segmentation fault", ...
 std::string signal_description(int signal_number);
 
-// For tests: forget a pending signal and break.
-void clear_pending_signals_for_test();
-
 // Signals that the interpreter's children must get with their default action,
 // and the parent's handlers to put back afterwards.
 void ignore_interactive_signals();  // SIGINT and SIGQUIT ignored while a child runs

@@ -1,12 +1,12 @@
 #include "platform/tty.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/console.h"
 #include "platform/signals.h"
 #include "platform/write_all.h"
 
@@ -14,7 +14,6 @@ namespace platform {
 
 namespace {
 
-bool started = false;
 int terminal = -1;
 bool stdin_terminal = false;
 bool stdout_terminal = false;
@@ -28,34 +27,13 @@ std::deque<unsigned char> queue;
 
 constexpr char kCursorReset[] = "\x1b[0 q\x1b[?25h";
 
-int open_terminal() {
-    const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0) return fd;
-    if (stdin_terminal) return STDIN_FILENO;
-    if (stdout_terminal) return STDOUT_FILENO;
-    return -1;
-}
-
 }  // namespace
 
-void tty_start() {
-    if (started) return;
-    started = true;
-    stdin_terminal = isatty(STDIN_FILENO) == 1;
-    stdout_terminal = isatty(STDOUT_FILENO) == 1;
-    terminal = open_terminal();
-    if (terminal >= 0 && tcgetattr(terminal, &user_mode) == 0) have_user_mode = true;
-}
-
-void tty_detach_for_test() {
-    started = true;
-    terminal = -1;
-    stdin_terminal = false;
-    stdout_terminal = false;
-    have_user_mode = false;
-    raw_active = false;
-    display_used = false;
-    queue.clear();
+void tty_start(const Terminal& found) {
+    terminal = found.fd;
+    stdin_terminal = found.is_stdin;
+    stdout_terminal = found.is_stdout;
+    have_user_mode = terminal >= 0 && tcgetattr(terminal, &user_mode) == 0;
 }
 
 int tty_fd() { return terminal; }

@@ -9,15 +9,16 @@
 
 namespace platform {
 
-// Opens the controlling terminal (or standard input or output when they are
-// one) and notes which standard handles are terminals. Idempotent.
-void tty_start();
+struct Terminal;  // platform/console.h
+
+// The terminal the program runs at from now on; the mode it is in now is
+// the one to put back.
+void tty_start(const Terminal& terminal);
 
 // -1 when the process has no terminal at all.
 int tty_fd();
 bool stdin_is_terminal();
 bool stdout_is_terminal();
-void tty_detach_for_test();
 
 // Raw input mode (no ISIG, ICANON, ECHO, IEXTEN, IXON, ICRNL): entered only
 // when standard input is the terminal. The mode found first is kept, and

@@ -26,6 +26,7 @@ Text chosen_line;
 Text base_name;
 int show_description = 0;
 Text player_command;
+RandomState random_state;
 
 // Every line counts, one at a time, into a single-precision Number: exact
 // up to 2^24 lines, where adding one no longer changes it.
@@ -50,8 +51,8 @@ void run_play_mode() {
         end_program();  // file #1 is closed by the ending steps
     }
 
-    seed(time_of_day_value());
-    chosen_line_number = pick_line_number(next_random_value(), entry_count);
+    seed(random_state, time_of_day_value());
+    chosen_line_number = pick_line_number(next_random_value(random_state), entry_count);
     // The chosen line number is at most the count, and the file is the one
     // just counted, so no end-of-file test is needed.
     const auto lines_to_read = static_cast<std::uint64_t>(chosen_line_number);

@@ -9,13 +9,10 @@ namespace klordeck {
 
 namespace {
 
-constexpr uint32_t kStartState = 0x050000;
 constexpr uint64_t kMultiplier = 214013;
 constexpr uint64_t kIncrement = 2531011;
 constexpr uint32_t kStateMask = 0xFFFFFF;  // the state has 24 bits
 constexpr float kModulus = 16777216.0f;
-
-uint32_t state = kStartState;
 
 }  // namespace
 
@@ -38,18 +35,17 @@ uint16_t seed_word(float t) {
     return static_cast<uint16_t>(bytes_4_5 ^ bytes_6_7);
 }
 
-void seed(float t) { state = (state & 0xFFu) | (static_cast<uint32_t>(seed_word(t)) << 8); }
+void seed(RandomState& state, float t) {
+    state.bits = (state.bits & 0xFFu) | (static_cast<uint32_t>(seed_word(t)) << 8);
+}
 
-float next_random_value() {
-    state = static_cast<uint32_t>((state * kMultiplier + kIncrement) & kStateMask);
-    return static_cast<float>(state) / kModulus;
+float next_random_value(RandomState& state) {
+    state.bits = static_cast<uint32_t>((state.bits * kMultiplier + kIncrement) & kStateMask);
+    return static_cast<float>(state.bits) / kModulus;
 }
 
 float pick_line_number(float v, float count) {
     return static_cast<float>(std::floor(static_cast<double>(v) * static_cast<double>(count)) + 1.0);
 }
-
-uint32_t random_state() { return state; }
-void reset_random_state_for_test() { state = kStartState; }
 
 }  // namespace klordeck

@@ -1,11 +1,16 @@
 // Play mode's random source: a 24-bit linear congruential generator seeded
-// from the time of day. Its state starts at 050000h, lives for the run and is
-// never stored.
+// from the time of day. Play mode keeps its state for the run; it is never
+// stored.
 #pragma once
 
 #include <cstdint>
 
 namespace klordeck {
+
+// The random state: 24 bits, 050000h at the start of a run.
+struct RandomState {
+    uint32_t bits = 0x050000;
+};
 
 // X / 100 rounded to the nearest single-precision number, where X is the
 // time of day in hundredths of a second since midnight.
@@ -17,16 +22,13 @@ float time_of_day_value();
 // form (little-endian order) XOR bytes 6 and 7.
 uint16_t seed_word(float t);
 // The state keeps its low byte and takes the seed word as its bits 8 to 23.
-void seed(float t);
+void seed(RandomState& state, float t);
 // Steps the state (x 214013 + 2531011, mod 2^24) and gives state / 2^24,
 // from 0 up to but not including 1; exact in single precision.
-float next_random_value();
+float next_random_value(RandomState& state);
 
 // floor(v x count) + 1, with the product formed exactly (v and count both
 // have 24 significant bits, so double precision holds it).
 float pick_line_number(float v, float count);
-
-uint32_t random_state();
-void reset_random_state_for_test();
 
 }  // namespace klordeck

@@ -8,7 +8,6 @@
 #include "core/call_site.h"
 #include "platform/console.h"
 #include "platform/display.h"
-#include "services/screen_test_hooks.h"
 #include "services/text_file.h"
 
 namespace klordeck {
@@ -60,10 +59,9 @@ struct ScreenState {
 };
 
 ScreenState screen;
-platform::Display* test_display = nullptr;
-bool test_output_redirected = false;
+platform::Display* shown_on = nullptr;  // from set-up on
 
-platform::Display& display() { return test_display ? *test_display : platform::terminal_display(); }
+platform::Display& display() { return *shown_on; }
 
 int window_bottom() { return screen.rows - 1; }
 
@@ -88,10 +86,6 @@ void take_size() {
 bool screen_is_shown() { return !(screen.redirected && platform::stdin_redirected()); }
 
 bool place_unknown() { return screen.place_due != ScreenState::PlaceDue::none; }
-
-void set_up_if_needed() {
-    if (!screen.set_up) screen_setup();
-}
 
 // The cursor as the display reports it; the last row when it does not say.
 void take_cursor_place(const std::optional<platform::CursorPlace>& place) {
@@ -343,16 +337,16 @@ void print_items(int target, std::initializer_list<Text> items, bool line_break,
         print_to_file(target, items, line_break);
         return;
     }
-    set_up_if_needed();
     follow_size_change(0);
     if (screen.redirected) print_redirected(items, line_break);
     else print_on_console(items, line_break);
 }
 
-void screen_setup() {
+void screen_setup(platform::Display& drawn_on, bool output_redirected) {
+    shown_on = &drawn_on;
     screen = ScreenState{};
     screen.set_up = true;
-    screen.redirected = test_display ? test_output_redirected : platform::stdout_redirected();
+    screen.redirected = output_redirected;
     take_size();
     take_cursor_place(std::nullopt);
     if (screen_is_shown()) screen.place_due = ScreenState::PlaceDue::at_start;
@@ -379,7 +373,6 @@ void screen_before_command() {
 }
 
 void screen_after_command() {
-    set_up_if_needed();
     if (!screen_is_shown()) return;
     display().lost_track();
     screen.presented_look = CursorLook::start_up;
@@ -389,39 +382,31 @@ void screen_after_command() {
     screen.place_due = ScreenState::PlaceDue::after_command;
 }
 
-bool screen_follow_resize(std::size_t following) {
-    set_up_if_needed();
-    return follow_size_change(following);
-}
+bool screen_follow_resize(std::size_t following) { return follow_size_change(following); }
 
 void screen_put_glyph(unsigned char byte) {
-    set_up_if_needed();
     begin_drawing();
     const char glyph = char(byte);
     write_glyphs(std::string_view(&glyph, 1));
 }
 
 void screen_cursor_back() {
-    set_up_if_needed();
     begin_drawing();
     if (screen.column > screen.width) screen.column = screen.width;
     else cursor_left();
 }
 
 void screen_new_line() {
-    set_up_if_needed();
     begin_drawing();
     new_line();
 }
 
 bool screen_in_pending_wrap() {
-    set_up_if_needed();
     learn_place();
     return screen.column > screen.width;
 }
 
 void screen_show_cursor(CursorShape shape) {
-    set_up_if_needed();
     switch (shape) {
         case CursorShape::hidden: screen.look = CursorLook::hidden; break;
         case CursorShape::overwrite: screen.look = CursorLook::underline; break;
@@ -431,16 +416,6 @@ void screen_show_cursor(CursorShape shape) {
     learn_place();
 }
 
-void screen_flush() {
-    set_up_if_needed();
-    present();
-}
-
-void screen_attach_display_for_test(platform::Display* display_for_test, bool output_redirected) {
-    test_display = display_for_test;
-    test_output_redirected = output_redirected;
-    screen = ScreenState{};
-    if (display_for_test) screen_setup();
-}
+void screen_flush() { present(); }
 
 }  // namespace klordeck

@@ -10,6 +10,7 @@
 
 #include "core/call_site.h"
 #include "core/text.h"
+#include "platform/display.h"
 
 namespace klordeck {
 
@@ -20,8 +21,13 @@ constexpr int kScreen = 0;  // the print target that is not a file number
 void print_items(int target, std::initializer_list<Text> items, bool line_break,
                  const SourcePlace& where = SourcePlace::current());
 
-// Added to start-up and to the ending steps.
-void screen_setup();
+// Start-up: the screen set up afresh on the display it is drawn on (the
+// user's terminal). While output_redirected, print statements aimed at the
+// screen go to standard output instead; line entry's echo still draws on
+// the display. Everything below but screen_restore and
+// screen_before_command, which do nothing until then, needs it first.
+void screen_setup(platform::Display& display, bool output_redirected);
+// Added to the ending steps.
 void screen_restore();
 
 // Around a command run: the cursor in its start-up shape at its place, and

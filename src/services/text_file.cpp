@@ -379,8 +379,6 @@ Text read_line(int file_number, const SourcePlace& where) {
     return line.take();
 }
 
-void skip_line(int file_number, const SourcePlace& where) { skip_lines(file_number, 1, where); }
-
 void skip_lines(int file_number, std::uint64_t count, const SourcePlace& where) {
     ServiceCall call(where);
     platform::check_termination();

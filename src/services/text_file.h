@@ -20,15 +20,15 @@ enum class FileMode { input, output };
 void open_file(const Text& name, int file_number, FileMode mode, const SourcePlace& where = SourcePlace::current());
 // The next line, without the CR that ended it and the one LF after that CR.
 Text read_line(int file_number, const SourcePlace& where = SourcePlace::current());
-// Passes over the next line exactly as read_line reads it (the same errors
-// included), without keeping it: for lines that are only counted.
-void skip_line(int file_number, const SourcePlace& where = SourcePlace::current());
-// Passes over the next `count` lines as that many skip_line calls would.
+// Passes over the next `count` lines exactly as that many read_line calls
+// read them (the same errors included), without keeping them: for lines
+// that are only counted.
 void skip_lines(int file_number, std::uint64_t count, const SourcePlace& where = SourcePlace::current());
 // True when no line is left: the next byte is 1Ah or there is none.
 bool at_end(int file_number, const SourcePlace& where = SourcePlace::current());
-// Passes over every line that is left, as at_end and skip_line in turn would
-// (the same errors included), and gives how many there were.
+// Passes over every line that is left, as at_end and a skip_lines of one
+// line in turn would (the same errors included), and gives how many there
+// were.
 std::uint64_t skip_to_end(int file_number, const SourcePlace& where = SourcePlace::current());
 void write_file_byte(int file_number, unsigned char byte, const SourcePlace& where = SourcePlace::current());
 // Writes out and closes one file; a number that is not open is passed over.

@@ -33,33 +33,30 @@ TEST(KeyPoll, GivesOneKeyOrNothing) {
         {"a grey key marked E0h", {Keystroke{0xE0, 0x4B}}, "\0\x4B"s},
     };
     for (const PollCase& c : cases) {
-        platform::script_keystrokes_for_test(c.keys);
+        testing_support::ScriptedKeystrokes keys(c.keys);
         Text got = "unset";
         const testing_support::Ended ended = testing_support::run_to_ending([&] { got = key_poll(); });
-        platform::end_keyboard_script_for_test();
         EXPECT_EQ(got, c.first_poll) << c.name;
         EXPECT_EQ(ended.output, "") << c.name;  // no echo
     }
 }
 
 TEST(KeyPoll, TerminalBytes) {
-    platform::script_terminal_bytes_for_test("\x1b[D\x1bOPy\x1b");
+    testing_support::TypedAtTheTerminal typed("\x1b[D\x1bOPy\x1b");
     std::vector<Text> polls;
     testing_support::run_to_ending([&] {
         for (int i = 0; i < 5; ++i) polls.push_back(key_poll());
     });
-    platform::end_keyboard_script_for_test();
     EXPECT_EQ(polls, (std::vector<Text>{std::string("\0\x4B", 2), std::string("\0\x3B", 2), "y", "\x1b", ""}));
 }
 
 // Redirected: every byte as it is, then the normal end at the end of input.
 TEST(KeyPoll, RedirectedStandardInputEndsTheProgramAtItsEnd) {
-    platform::script_stdin_for_test(std::string("y\0\xFE\r", 4));
+    testing_support::RedirectedInput input(std::string("y\0\xFE\r", 4));
     std::vector<Text> polls;
     const testing_support::Ended ended = testing_support::run_to_ending([&] {
         for (;;) polls.push_back(key_poll());
     });
-    platform::end_keyboard_script_for_test();
     EXPECT_EQ(polls, (std::vector<Text>{"y", std::string(1, '\0'), "\xFE", "\r"}));
     EXPECT_EQ(current_error_number(), 0);
     EXPECT_EQ(ended.status, 0);

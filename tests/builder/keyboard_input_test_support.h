@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "builder/keyboard_input.h"
-#include "platform/keyboard_buffer.h"
+#include "platform/key_decoder.h"
 #include "support/ending_capture.h"
+#include "support/scripted_keyboard.h"
 
 namespace klordeck::keyboard_test {
 
@@ -50,7 +51,7 @@ struct EntryRun {
     ErrorNumber ending_error;  // 0 when line entry returned
 };
 
-// Runs line entry once; the keyboard must have been scripted.
+// Runs line entry once, on the keyboard in use.
 inline EntryRun run_line_entry() {
     EntryRun run{};
     bool returned = false;
@@ -61,7 +62,6 @@ inline EntryRun run_line_entry() {
     run.output = ended.output;
     run.bells = int(std::count(run.output.begin(), run.output.end(), '\a'));
     run.ending_error = returned ? 0 : current_error_number();
-    platform::end_keyboard_script_for_test();
     return run;
 }
 

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "builder/keyboard_input.h"
 #include "core/ending.h"
 #include "platform/console.h"
-#include "platform/keyboard_buffer.h"
+#include "support/scripted_keyboard.h"
+#include "support/test_machine.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ void require(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    platform::detach_terminal_for_test();
+    klordeck::testing_support::use_test_machine();
     // The echo and the texts go to standard output; the fuzzer reports on
     // standard error.
     require(std::freopen("/dev/null", "w", stdout) != nullptr);
@@ -32,9 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const unsigned char mode = data[0];
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    if (mode & 1) platform::script_stdin_for_test(bytes);
-    else platform::script_terminal_bytes_for_test(bytes, (mode & 2) ? 0x08 : 0x7F);
-    klordeck::reset_ending_state_for_test();
+    std::optional<klordeck::testing_support::RedirectedInput> redirected;
+    std::optional<klordeck::testing_support::TypedAtTheTerminal> typed;
+    if (mode & 1) redirected.emplace(bytes);
+    else typed.emplace(bytes, (mode & 2) ? 0x08 : 0x7F);
     try {
         if (mode & 4) {
             for (int i = 0; i < 8; ++i) require(klordeck::key_poll().size() <= 2);
@@ -45,7 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             require(text.find('\0') == klordeck::Text::npos);
         }
     } catch (const klordeck::ProgramEnding&) {}
-    platform::end_keyboard_script_for_test();
     platform::stdout_flush();
     return 0;
 }

@@ -7,7 +7,7 @@
 #include "builder/keyboard_input_test_support.h"
 #include "services/screen.h"
 #include "services/screen_grid.h"
-#include "services/screen_test_hooks.h"
+#include "support/test_machine.h"
 
 namespace klordeck {
 namespace {
@@ -19,14 +19,14 @@ class LineEntryEcho : public ::testing::Test {
 protected:
     void start_at(int row) {
         grid = std::make_unique<GridDisplay>(10, 4, platform::CursorPlace{row, 1});
-        screen_attach_display_for_test(grid.get(), false);
+        screen_setup(*grid, false);
     }
-    void TearDown() override { screen_attach_display_for_test(nullptr, false); }
+    void TearDown() override { testing_support::screen_on_the_terminal(); }
 
     // A prompt without a line break, then line entry with these keys.
     Text enter(const Text& prompt, const std::vector<Keystroke>& keys) {
         print_items(kScreen, {prompt}, false);
-        platform::script_keystrokes_for_test(keys);
+        testing_support::ScriptedKeystrokes scripted(keys);
         return run_line_entry().text;
     }
     void expect_cursor(int row, int column) const {
@@ -53,7 +53,7 @@ TEST_F(LineEntryEcho, AnEditWrapsPastTheLastColumnAndBack) {
 
 TEST_F(LineEntryEcho, ACursorAtTheRowsEndShowsAtTheStartOfTheNextRow) {
     start_at(1);
-    platform::script_keystrokes_for_test(script({"abcde"}));  // then the keys run out: Ctrl-Break
+    testing_support::ScriptedKeystrokes keys(script({"abcde"}));  // then the keys run out: Ctrl-Break
     print_items(kScreen, {"12345"}, false);
     run_line_entry();
     EXPECT_EQ(grid->row(1), "12345abcde");

@@ -82,7 +82,7 @@ TEST(LineEntry, EditingKeysGiveTheText) {
         {"a burst of 256 keeps 15 groups", script({std::string(256, 'a'), "\r"}), std::string(240, 'a'), 1},
     };
     for (const EntryCase& c : cases) {
-        platform::script_keystrokes_for_test(c.keys);
+        testing_support::ScriptedKeystrokes scripted(c.keys);
         const EntryRun run = run_line_entry();
         EXPECT_EQ(run.text, c.text) << c.name;
         EXPECT_EQ(run.bells, c.bells) << c.name;
@@ -92,7 +92,7 @@ TEST(LineEntry, EditingKeysGiveTheText) {
 
 TEST(LineEntry, CtrlCAndCtrlBreakEndWithBreakAndTheTextIsLost) {
     for (const auto& keys : {script({"abc", kLeft, "\x03"}), script({"abc", kCtrlBreak, "def\r"})}) {
-        platform::script_keystrokes_for_test(keys);
+        testing_support::ScriptedKeystrokes scripted(keys);
         const EntryRun run = run_line_entry();
         EXPECT_EQ(run.ending_error, kMsgBreak);
         EXPECT_EQ(run.output, "*Break*");
@@ -102,9 +102,11 @@ TEST(LineEntry, CtrlCAndCtrlBreakEndWithBreakAndTheTextIsLost) {
 TEST(LineEntry, TerminalBytesThroughTheDecoder) {
     // Left, Home and End as xterm sends them, a lone Esc, Backspace as 7Fh, an
     // unknown sequence and a character outside code page 437 dropped.
-    platform::script_terminal_bytes_for_test("abc\x1b[D\x1b[DX\x1bOH\x7f\x1b[99~\x1bOF\xe2\x82\xac\xc3\xa9\r");
-    EXPECT_EQ(run_line_entry().text, "Xc\x82");
-    platform::script_terminal_bytes_for_test("abc\x1b");
+    {
+        testing_support::TypedAtTheTerminal typed("abc\x1b[D\x1b[DX\x1bOH\x7f\x1b[99~\x1bOF\xe2\x82\xac\xc3\xa9\r");
+        EXPECT_EQ(run_line_entry().text, "Xc\x82");
+    }
+    testing_support::TypedAtTheTerminal typed("abc\x1b");
     EXPECT_EQ(run_line_entry().output, "*Break*");  // Esc erased, then the keys ran out
 }
 
@@ -155,12 +157,11 @@ TEST(LineEntry, RedirectedStandardInput) {
          kMsgBreak},
     };
     for (const RedirectedCase& c : cases) {
-        platform::script_stdin_for_test(c.input);
+        testing_support::RedirectedInput input(c.input);
         std::vector<std::string> entries;
         const testing_support::Ended ended = testing_support::run_to_ending([&] {
             for (;;) entries.push_back(line_entry());
         });
-        platform::end_keyboard_script_for_test();
         EXPECT_EQ(entries, c.entries) << c.name;
         EXPECT_EQ(ended.output.substr(0, c.output.size()), c.output) << c.name;
         EXPECT_EQ(current_error_number(), c.ending ? c.ending : kInputPastEndOfFile) << c.name;

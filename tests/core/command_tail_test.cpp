@@ -2,6 +2,7 @@
 
 #include "core/command_tail.h"
 #include "platform/dos.h"
+#include "support/fake_dos.h"
 #include "support/param_name.h"
 
 namespace klordeck {
@@ -26,7 +27,7 @@ bool selects_build_mode(const Text& tail) { return text_equal(upper_case(left_pa
 
 TEST_P(CommandTail, GivesTheModeAndItsLetters) {
     const TailCase& c = GetParam();
-    platform::set_command_tail_for_test(c.typed);
+    testing_support::FakeDos dos({5, 0}, c.typed);
     const Text tail = read_command_tail();
     EXPECT_EQ(tail, c.tail);
     EXPECT_EQ(selects_build_mode(tail), c.builds);
@@ -48,19 +49,20 @@ INSTANTIATE_TEST_SUITE_P(Letters, CommandTail,
                          name_of_case);
 
 TEST(CommandTailReading, StopsAtNulAndKeepsAtMost126Bytes) {
-    platform::set_command_tail_for_test(std::string(" ab\0cd", 6));
-    EXPECT_EQ(read_command_tail(), "AB");
-    platform::set_command_tail_for_test(" " + std::string(200, 'x'));
+    {
+        testing_support::FakeDos dos({5, 0}, std::string(" ab\0cd", 6));
+        EXPECT_EQ(read_command_tail(), "AB");
+    }
+    testing_support::FakeDos dos({5, 0}, " " + std::string(200, 'x'));
     EXPECT_EQ(read_command_tail(), std::string(125, 'X'));
 }
 
 TEST(CommandTailReading, JoinsTheArgumentsWithBlanks) {
-    char program[] = "klordeck", first[] = "c", second[] = "e f";
-    char* argv[] = {program, first, second, nullptr};
-    platform::init_process(3, argv);
-    platform::reset_command_tail_for_test();
+    platform::HostProcess process({"c", "e f"});
+    platform::use_dos_process(process);
     EXPECT_EQ(platform::raw_command_tail(), " c e f\r");
     EXPECT_EQ(read_command_tail(), "C E F");
+    platform::use_dos_process(testing_support::process_without_arguments());
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 
 #include "core/call_site.h"
 #include "core/ending.h"
-#include "core/main_routine.h"
-#include "platform/dos.h"
 #include "support/ending_capture.h"
 
 namespace klordeck {
@@ -84,37 +82,6 @@ TEST(Endings, AFailureWhileFilesAreClosedIsReportedAndTheClosingStartsAgain) {
     EXPECT_EQ(closing_log.size(), 2u);
     EXPECT_EQ(ended.output.find("\r\nDisk full in module KLORDECK"), 0u) << ended.output;
     EXPECT_EQ(ended.status, 61);
-}
-
-struct VersionCase {
-    platform::DosVersion version;
-    std::string output;
-    int status;
-};
-
-TEST(StartUp, RefusesDosOlderThan210) {
-    const VersionCase cases[] = {
-        {{1, 10}, "", 0},
-        {{2, 0}, "\r\nRequires DOS 2.10 or later\r\n", 255},
-        {{2, 10}, "", 0},
-        {{2, 11}, "", 0},
-    };
-    platform::set_command_tail_for_test(" XD");  // play mode
-    for (const VersionCase& c : cases) {
-        platform::set_dos_version_for_test(c.version);
-        reset_ending_state_for_test();
-        testing::internal::CaptureStdout();
-        const int status = run_program();
-        const std::string output = testing::internal::GetCapturedStdout();
-        // Versions that pass go on to play mode, which needs its data file.
-        if (c.version.major * 256 + c.version.minor >= 2 * 256 + 10) {
-            EXPECT_EQ(output.find("Requires"), std::string::npos) << output;
-        } else {
-            EXPECT_EQ(output, c.output) << c.version.major << "." << c.version.minor;
-            EXPECT_EQ(status, c.status);
-        }
-    }
-    platform::reset_dos_version_for_test();
 }
 
 }  // namespace

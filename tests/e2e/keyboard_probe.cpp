@@ -14,12 +14,11 @@
 
 #include "builder/keyboard_input.h"
 #include "core/ending.h"
-#include "core/main_routine.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/signals.h"
+#include "program/main_routine.h"
 #include "services/screen.h"
-#include "services/service_steps.h"
 #include "services/text_file.h"
 
 namespace {
@@ -38,9 +37,8 @@ void record(const char* path, std::string_view what, const klordeck::Text& text)
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
-    platform::init_process(argc, argv);
-    klordeck::add_service_steps();
-    return klordeck::run_with_startup([&] {
+    platform::HostProcess process(std::vector<std::string>(argv + 1, argv + argc));
+    return klordeck::run_with_startup(klordeck::host_machine(process), [&] {
         for (int i = 2; i < argc; ++i) {
             const std::string_view action = argv[i];
             if (action.starts_with("print=")) {

@@ -14,13 +14,12 @@
 #include <vector>
 
 #include "core/ending.h"
-#include "core/main_routine.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/signals.h"
 #include "platform/tty.h"
+#include "program/main_routine.h"
 #include "services/screen.h"
-#include "services/service_steps.h"
 #include "services/text_file.h"
 
 namespace {
@@ -88,9 +87,8 @@ void show_typeahead() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::init_process(argc, argv);
-    klordeck::add_service_steps();
-    return klordeck::run_with_startup([&] {
+    platform::HostProcess process(std::vector<std::string>(argv + 1, argv + argc));
+    return klordeck::run_with_startup(klordeck::host_machine(process), [&] {
         for (int i = 1; i < argc; ++i) {
             const std::string argument = argv[i];
             if (argument == "--wait" && i + 1 < argc) wait_for(argv[++i]);

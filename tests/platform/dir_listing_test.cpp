@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/dir_listing.h"
-#include "platform/process.h"
+#include "support/environment_variable.h"
 #include "support/scratch_folder.h"
 
 namespace platform {
@@ -151,7 +151,7 @@ TEST(DirScan, EachFileShowsTheTimeItWasChanged) {
     namespace fs = std::filesystem;
     const char* zone = std::getenv("TZ");
     const std::optional<std::string> saved_zone = zone ? std::optional<std::string>(zone) : std::nullopt;
-    set_environment_for_test("TZ", "UTC0");
+    klordeck::testing_support::set_environment("TZ", "UTC0");
     klordeck::testing_support::ScratchFolder folder("klordeck-dir-scan");
     const auto at = [](long seconds) {
         return std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{seconds}});
@@ -166,7 +166,7 @@ TEST(DirScan, EachFileShowsTheTimeItWasChanged) {
         fs::last_write_time(file.name, at(file.seconds));
     }
     const std::string listing = current_folder_listing("*.VOC");
-    set_environment_for_test("TZ", saved_zone);
+    klordeck::testing_support::set_environment("TZ", saved_zone);
 
     const std::vector<std::string> lines = lines_of(listing);
     ASSERT_EQ(lines.size(), 11u) << listing;

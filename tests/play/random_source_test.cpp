@@ -34,17 +34,17 @@ uint64_t reference_line(uint32_t state, uint32_t count) { return (uint64_t{state
 
 class RandomSource : public ::testing::Test {
 protected:
-    void SetUp() override { reset_random_state_for_test(); }
+    RandomState state;  // as at the start of a run
 };
 
 TEST_F(RandomSource, NoonGivesTheLastOfTenLines) {
     const float t = time_value_of(12, 0, 0, 0);
     EXPECT_EQ(t, 43200.0f);
     EXPECT_EQ(seed_word(t), 0x58E5);
-    seed(t);
-    EXPECT_EQ(random_state(), 0x58E500u);
-    const float v = next_random_value();
-    EXPECT_EQ(random_state(), 0xEFEFC3u);
+    seed(state, t);
+    EXPECT_EQ(state.bits, 0x58E500u);
+    const float v = next_random_value(state);
+    EXPECT_EQ(state.bits, 0xEFEFC3u);
     EXPECT_EQ(v, 0xEFEFC3 / 16777216.0f);
     EXPECT_NEAR(v, 0.93725222, 1e-8);
     EXPECT_EQ(pick_line_number(v, 10), 10.0f);
@@ -75,14 +75,14 @@ TEST_F(RandomSource, SeededPicksMatchAPlainReading) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << k.h << ":" << k.m << ":" << k.s << "." << k.c << " count " << k.count);
-        reset_random_state_for_test();
+        state = RandomState{};
         const float t = time_value_of(k.h, k.m, k.s, k.c);
         Reference ref;
         ref.seed_with(t);
-        seed(t);
-        ASSERT_EQ(random_state(), ref.state);
+        seed(state, t);
+        ASSERT_EQ(state.bits, ref.state);
         const double v = ref.next();
-        EXPECT_EQ(next_random_value(), v);
+        EXPECT_EQ(next_random_value(state), v);
         EXPECT_EQ(pick_line_number(static_cast<float>(v), static_cast<float>(k.count)),
                   static_cast<float>(reference_line(ref.state, k.count)));
     }

@@ -7,20 +7,18 @@
 #include <cstdio>
 
 #include "core/ending.h"
-#include "core/main_routine.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/signals.h"
 #include "platform/tty.h"
+#include "program/main_routine.h"
 #include "services/command.h"
 #include "services/screen.h"
-#include "services/service_steps.h"
 #include "services/text_file.h"
 
 int main(int argc, char** argv) {
-    platform::init_process(argc, argv);
-    klordeck::add_service_steps();
-    return klordeck::run_with_startup([&] {
+    platform::HostProcess process(std::vector<std::string>(argv + 1, argv + argc));
+    return klordeck::run_with_startup(klordeck::host_machine(process), [&] {
         std::printf("raw at start: %d\n", int(platform::tty_raw_active()));
         std::fflush(stdout);
         for (int i = 1; i < argc; ++i) {

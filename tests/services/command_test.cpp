@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/process.h"
 #include "services/command.h"
 #include "support/ending_capture.h"
+#include "support/environment_variable.h"
 #include "support/scratch_folder.h"
 
 namespace klordeck {
@@ -67,12 +67,12 @@ std::string up_to_free_bytes(const std::string& listing) {
 
 class RunCommand : public ::testing::Test {
 protected:
-    void SetUp() override { platform::set_environment_for_test("COMSPEC", std::nullopt); }
+    void SetUp() override { testing_support::set_environment("COMSPEC", std::nullopt); }
     void TearDown() override {
-        platform::set_environment_for_test("COMSPEC", std::nullopt);
-        platform::set_environment_for_test("comspec", std::nullopt);
-        platform::set_environment_for_test("PATH", saved_path_);
-        platform::set_environment_for_test("TZ", saved_tz_);
+        testing_support::set_environment("COMSPEC", std::nullopt);
+        testing_support::set_environment("comspec", std::nullopt);
+        testing_support::set_environment("PATH", saved_path_);
+        testing_support::set_environment("TZ", saved_tz_);
     }
 
     testing_support::ScratchFolder scratch_{"klordeck-command"};
@@ -85,7 +85,7 @@ private:
 
 TEST_F(RunCommand, NamedInterpreterGetsSlashCAndTheCommandLineAsTwoArguments) {
     write_script("interpreter", recorder("args.txt"));
-    platform::set_environment_for_test("COMSPEC", (folder_ / "interpreter").string());
+    testing_support::set_environment("COMSPEC", (folder_ / "interpreter").string());
 
     Text longest = "DIR *.VOC > TEMP.DAT ";
     longest.resize(124, 'x');
@@ -101,7 +101,7 @@ TEST_F(RunCommand, NamedInterpreterGetsSlashCAndTheCommandLineAsTwoArguments) {
 
 TEST_F(RunCommand, LongerThan124BytesIsIllegalAndRunsNothing) {
     write_script("interpreter", recorder("args.txt"));
-    platform::set_environment_for_test("COMSPEC", (folder_ / "interpreter").string());
+    testing_support::set_environment("COMSPEC", (folder_ / "interpreter").string());
     const auto ended = run_to_ending([] { run_command(Text(125, 'x')); });
     EXPECT_EQ(ended.output.substr(0, 23), "\r\nIllegal function call");
     EXPECT_EQ(ended.status, kIllegalFunctionCall);
@@ -112,7 +112,7 @@ TEST_F(RunCommand, InterpreterThatCannotRunIsIllegalFunctionCall) {
     write_file("not-a-program", "#!/bin/sh\n");  // not executable
     fs::create_directory("folder");
     for (const char* path : {"missing", "not-a-program", "folder", ""}) {
-        platform::set_environment_for_test("COMSPEC", (folder_ / path).string());
+        testing_support::set_environment("COMSPEC", (folder_ / path).string());
         const auto ended = run_to_ending([] { run_command("DIR"); });
         EXPECT_EQ(ended.output.substr(0, 23), "\r\nIllegal function call") << path;
         EXPECT_EQ(ended.status, kIllegalFunctionCall) << path;
@@ -121,14 +121,14 @@ TEST_F(RunCommand, InterpreterThatCannotRunIsIllegalFunctionCall) {
 
 TEST_F(RunCommand, OnlyAnUpperCaseComspecEntryNamesTheInterpreter) {
     write_script("interpreter", recorder("args.txt"));
-    platform::set_environment_for_test("comspec", (folder_ / "interpreter").string());
+    testing_support::set_environment("comspec", (folder_ / "interpreter").string());
     run_command("DIR > OUT.TXT");
     EXPECT_FALSE(fs::exists("args.txt"));
     EXPECT_EQ(read_file("OUT.TXT").substr(0, 35), "\r\n Volume in drive C has no label\r\n");
 }
 
 TEST_F(RunCommand, DirListsDosNamesInTheDosLayout) {
-    platform::set_environment_for_test("TZ", "UTC0");
+    testing_support::set_environment("TZ", "UTC0");
     write_file("a.voc", std::string(1234, 'a'));
     write_file("LONGNAME.VOC", "");
     write_file("Mixed.Voc", "12345");
@@ -173,7 +173,7 @@ TEST_F(RunCommand, RedirectionWithOrWithoutBlanks) {
     write_file("A.VOC", "x");
     fs::create_directory("bin");
     write_script("bin/copy", "cat\n");
-    platform::set_environment_for_test("PATH", (folder_ / "bin").string() + ":/usr/bin:/bin");
+    testing_support::set_environment("PATH", (folder_ / "bin").string() + ":/usr/bin:/bin");
 
     run_command("DIR *.VOC > ONE.TXT");
     run_command("dir *.voc>TWO.TXT");
@@ -202,7 +202,7 @@ TEST_F(RunCommand, RedirectionWithOrWithoutBlanks) {
 TEST_F(RunCommand, AnOutputFileIsMadeAnewAndTakesItsName) {
     fs::create_directory("bin");
     write_script("bin/copy", "cat\n");
-    platform::set_environment_for_test("PATH", (folder_ / "bin").string() + ":/usr/bin:/bin");
+    testing_support::set_environment("PATH", (folder_ / "bin").string() + ":/usr/bin:/bin");
     write_file("precious.txt", "precious");
     write_file("IN.TXT", "copied\r\n");
     fs::create_symlink("precious.txt", "LISTING.DAT");
@@ -230,7 +230,7 @@ TEST_F(RunCommand, ProgramsAreFoundOnThePathAsWrittenElseInLowerCase) {
     fs::create_directories("lower");
     fs::create_directories("upper");
     write_script("lower/klor", "echo lower > ran.txt\n" + recorder("args.txt"));
-    platform::set_environment_for_test("PATH", (folder_ / "lower").string() + ":/usr/bin:/bin");
+    testing_support::set_environment("PATH", (folder_ / "lower").string() + ":/usr/bin:/bin");
 
     run_command("KLOR NAME /O");
     EXPECT_EQ(read_file("ran.txt"), "lower\n");
@@ -242,13 +242,13 @@ TEST_F(RunCommand, ProgramsAreFoundOnThePathAsWrittenElseInLowerCase) {
 
     // The name as written wins, even from a later folder of PATH.
     write_script("upper/KLOR", "echo upper > ran.txt\n");
-    platform::set_environment_for_test("PATH", (folder_ / "lower").string() + ":" + (folder_ / "upper").string());
+    testing_support::set_environment("PATH", (folder_ / "lower").string() + ":" + (folder_ / "upper").string());
     run_command("KLOR NAME /O");
     EXPECT_EQ(read_file("ran.txt"), "upper\n");
 }
 
 TEST_F(RunCommand, UnknownCommandSaysBadCommandAndReturns) {
-    platform::set_environment_for_test("PATH", (folder_ / "nowhere").string());
+    testing_support::set_environment("PATH", (folder_ / "nowhere").string());
     write_file("PLAIN", "not executable");
     for (const char* command : {"KLOR NAME /O", "NOSUCH > OUT.TXT", "PLAIN", "./PLAIN"}) {
         const auto ended = run_to_ending([&] { run_command(command); });

@@ -15,6 +15,8 @@
 
 #include "core/ending.h"
 #include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/dos_files.h"
 #include "services/text_file.h"
 
 namespace {
@@ -46,10 +48,13 @@ void run(const std::vector<std::string>& words) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::detach_terminal_for_test();
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    platform::HostProcess process(words);
+    platform::use_dos_process(process);
+    platform::use_file_host(platform::host_file_system());
     added_steps().close_all_files = [] { close_files_at_ending(); };
     try {
-        run(std::vector<std::string>(argv + 1, argv + argc));
+        run(words);
         end_program();
     } catch (const ProgramEnding&) {}
     return carry_out_ending_steps();

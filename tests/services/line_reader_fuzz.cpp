@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "services/text_file.h"
+#include "support/test_machine.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void check(bool holds) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    klordeck::testing_support::use_test_machine();
     // Work in a folder of our own; the file is named relative to it.
     const auto folder =
         std::filesystem::temp_directory_path() / ("klordeck-line-fuzz-" + std::to_string(std::random_device{}()));

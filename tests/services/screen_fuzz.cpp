@@ -13,7 +13,7 @@
 #include "platform/cursor_report.h"
 #include "platform/display.h"
 #include "services/screen.h"
-#include "services/screen_test_hooks.h"
+#include "support/test_machine.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::optional<platform::CursorPlace> place =
         data[2] == 0 ? std::nullopt : std::optional<platform::CursorPlace>({data[2] % 50 - 2, data[3] % 120 - 2});
     CheckedDisplay display(width, rows, place);
-    klordeck::screen_attach_display_for_test(&display, false);
+    klordeck::screen_setup(display, false);
 
     std::string_view rest = input.substr(4);
     while (!rest.empty()) {
@@ -89,6 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         }
     }
     klordeck::screen_flush();
-    klordeck::screen_attach_display_for_test(nullptr, false);
+    klordeck::testing_support::screen_on_the_terminal();
     return 0;
 }

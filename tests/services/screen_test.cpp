@@ -9,8 +9,8 @@
 
 #include "services/screen.h"
 #include "services/screen_grid.h"
-#include "services/screen_test_hooks.h"
 #include "support/ending_capture.h"
+#include "support/test_machine.h"
 
 namespace klordeck {
 namespace {
@@ -25,11 +25,11 @@ class Screen : public ::testing::Test {
 protected:
     void start_at(std::optional<CursorPlace> reported) {
         grid = std::make_unique<GridDisplay>(80, 25, reported);
-        screen_attach_display_for_test(grid.get(), false);
+        screen_setup(*grid, false);
     }
     void start_at(int row, int column) { start_at(CursorPlace{row, column}); }
     void SetUp() override { start_at(1, 1); }
-    void TearDown() override { screen_attach_display_for_test(nullptr, false); }
+    void TearDown() override { testing_support::screen_on_the_terminal(); }
 
     void expect_cursor(int row, int column) const {
         EXPECT_EQ(grid->cursor_row, row);
@@ -112,7 +112,7 @@ TEST_F(Screen, TabWritesBlanksToTheNextColumnAfterAMultipleOfEight) {
     }
     // On a row narrower than a tab stop the end of the row ends the tab.
     grid = std::make_unique<GridDisplay>(5, 4, CursorPlace{1, 2});
-    screen_attach_display_for_test(grid.get(), false);
+    screen_setup(*grid, false);
     print_items(kScreen, {"\t"}, false);
     expect_cursor(1, 6);
 }
@@ -377,8 +377,8 @@ TEST_F(Screen, AResizeThatNothingWasDrawnAfterLeavesTheCursorWhereTheTerminalPut
 // Redirected standard output: the bytes written, in order.
 class RedirectedOutput : public ::testing::Test {
 protected:
-    void SetUp() override { screen_attach_display_for_test(&grid, true); }
-    void TearDown() override { screen_attach_display_for_test(nullptr, false); }
+    void SetUp() override { screen_setup(grid, true); }
+    void TearDown() override { testing_support::screen_on_the_terminal(); }
     GridDisplay grid{80, 25, CursorPlace{1, 1}};
 };
 
@@ -423,7 +423,7 @@ TEST_F(RedirectedOutput, WritesTheBytesAsTheyAreWithCrLfAndTheFitRuleByTheRedire
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        screen_attach_display_for_test(&grid, true);
+        screen_setup(grid, true);
         const auto ended = testing_support::run_to_ending([&] {
             for (const Statement& s : c.statements) print_items(kScreen, {s.first, s.second}, s.line_break);
         });

@@ -17,10 +17,11 @@
 #include <unistd.h>
 
 #include "core/ending.h"
-#include "platform/dos.h"
 #include "platform/dos_files.h"
 #include "platform/signals.h"
 #include "support/ending_capture.h"
+#include "support/failing_file_host.h"
+#include "support/fake_dos.h"
 #include "support/scratch_folder.h"
 
 namespace klordeck {
@@ -28,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::Ended;
+using testing_support::HostCall;
 using testing_support::run_to_ending;
 
 // Each test works in a fresh folder of its own, which is the current
@@ -39,8 +41,6 @@ protected:
     }
     void TearDown() override {
         run_to_ending([] { close_all_files(); });
-        platform::clear_host_failures_for_test();
-        platform::reset_dos_version_for_test();
         added_steps().close_all_files = nullptr;
     }
 
@@ -53,6 +53,7 @@ protected:
     }
 
     testing_support::ScratchFolder folder_{"klordeck-files"};
+    testing_support::FailingFileHost host_;
 };
 
 void print_to(int file_number, const std::string& bytes) {
@@ -168,7 +169,7 @@ TEST_F(TextFiles, SkippingALinePassesOverWhatReadingWouldGive) {
         run_to_ending([&] {
             open_file("LINES.TXT", 1, FileMode::input);
             while (!at_end(1)) {
-                skip_line(1);
+                skip_lines(1, 1);
                 ++skipped;
                 if (skipped == 1 && !at_end(1)) {
                     after_first_skip = read_line(1);  // reading goes on where skipping stopped
@@ -184,13 +185,13 @@ TEST_F(TextFiles, SkippingALinePassesOverWhatReadingWouldGive) {
     put("LONG.TXT", std::string(32768, 'M'));
     EXPECT_EQ(error_of([] {
                   open_file("LONG.TXT", 1, FileMode::input);
-                  skip_line(1);
+                  skip_lines(1, 1);
               }),
               "Illegal function call");
     put("EMPTY.TXT", "");
     EXPECT_EQ(error_of([] {
                   open_file("EMPTY.TXT", 1, FileMode::input);
-                  skip_line(1);
+                  skip_lines(1, 1);
               }),
               "Input past end of file");
 }
@@ -598,10 +599,9 @@ TEST_F(TextFiles, OnlyTheNormalEndPutsWhatWasWrittenInPlace) {
         {"error end", [] { read_line(2); }, kInputPastEndOfFile},
         {"break ending", [] { break_ending(); }, 130},
         {"signal ending", [] { signal_ending(SIGTERM); }, 128 + SIGTERM},
-        {"disk full at the end", [] { platform::fail_host_call_for_test(platform::HostCall::write, ENOSPC); },
-         kDiskFull},
-        {"failing to put it in place",
-         [] { platform::fail_host_call_for_test(platform::HostCall::keep, int(std::errc::io_error)); }, kDeviceIOError},
+        {"disk full at the end", [this] { host_.fail(HostCall::write, ENOSPC); }, kDiskFull},
+        {"failing to put it in place", [this] { host_.fail(HostCall::keep, int(std::errc::io_error)); },
+         kDeviceIOError},
     };
     const std::string old = "OLD  hand-typed\r\n";
     for (const EndingCase& c : cases) {
@@ -614,7 +614,7 @@ TEST_F(TextFiles, OnlyTheNormalEndPutsWhatWasWrittenInPlace) {
                 print_to(2, "NEW\r\n");
                 c.ending();
             });
-            platform::clear_host_failures_for_test();
+            host_.clear();
             EXPECT_EQ(ended.status, c.status) << ended.output;
             std::vector<std::string> expected;
             if (c.status == 0) {
@@ -720,7 +720,7 @@ TEST_F(TextFiles, ATerminatingSignalEndsTheRunAtTheNextFileOperation) {
 }
 
 TEST_F(TextFiles, AFileThatCannotBeWrittenOutAtTheEndDoesNotStopTheOthers) {
-    platform::fail_host_call_for_test(platform::HostCall::write, int(std::errc::no_space_on_device));
+    host_.fail(HostCall::write, int(std::errc::no_space_on_device));
     const Ended ended = run_to_ending([] {
         open_file("ONE.TXT", 1, FileMode::output);
         print_to(1, "lost");
@@ -741,7 +741,7 @@ TEST_F(TextFiles, AFileThatCannotBeWrittenOutAtTheEndDoesNotStopTheOthers) {
 
 struct HostFailureCase {
     const char* name;
-    platform::HostCall call;
+    HostCall call;
     std::errc error;
     std::function<void()> body;
     const char* message;
@@ -766,7 +766,6 @@ void close_out() {
 }
 
 TEST_F(TextFiles, HostFailuresGiveTheirRunTimeErrors) {
-    using platform::HostCall;
     const HostFailureCase cases[] = {
         {"I/O error on a read", HostCall::read, std::errc::io_error, read_in, "Device I/O error"},
         {"read-only file system", HostCall::open, std::errc::read_only_file_system, open_out, "Permission denied"},
@@ -800,9 +799,9 @@ TEST_F(TextFiles, HostFailuresGiveTheirRunTimeErrors) {
         put("IN.TXT", "I\r\n");
         put("OUT.TXT", "O");
         fs::remove("NEW.TXT");
-        platform::fail_host_call_for_test(c.call, int(c.error), c.skip);
+        host_.fail(c.call, int(c.error), c.skip);
         EXPECT_EQ(error_of(c.body), c.message);
-        platform::clear_host_failures_for_test();
+        host_.clear();
     }
 }
 
@@ -834,21 +833,21 @@ TEST_F(TextFiles, AFailingReadComesAtTheBlockThatNeedsIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         put("IN.TXT", bytes);
-        platform::fail_host_call_for_test(platform::HostCall::read, int(std::errc::io_error), 1);
+        host_.fail(HostCall::read, int(std::errc::io_error), 1);
         EXPECT_EQ(error_of([&] {
                       open_in();
                       c.body();
                   }),
                   c.message);
-        platform::clear_host_failures_for_test();
+        host_.clear();
     }
 }
 
 TEST_F(TextFiles, BeforeDos3ThereAreNoSharingErrorsAndEveryRefusedCreateIsTooManyFiles) {
-    platform::set_dos_version_for_test({2, 10});
-    platform::fail_host_call_for_test(platform::HostCall::open, int(std::errc::text_file_busy));
+    testing_support::FakeDos dos({2, 10}, "");
+    host_.fail(HostCall::open, int(std::errc::text_file_busy));
     EXPECT_EQ(error_of(open_out), "Path/File access error");
-    platform::fail_host_call_for_test(platform::HostCall::create, int(std::errc::permission_denied));
+    host_.fail(HostCall::create, int(std::errc::permission_denied));
     EXPECT_EQ(error_of(open_new), "Too many files");
 }
 
@@ -856,20 +855,20 @@ TEST_F(TextFiles, BeforeDos3ThereAreNoSharingErrorsAndEveryRefusedCreateIsTooMan
 // close: the old file stays as it was, and the file number is free again.
 TEST_F(TextFiles, WhatAFailureLeavesOfTheFile) {
     const struct {
-        platform::HostCall call;
+        HostCall call;
         std::errc error;
         void (*body)();
         const char* message;
     } cases[] = {
-        {platform::HostCall::write, std::errc::io_error, flush_full_buffer, "Device I/O error"},
-        {platform::HostCall::write, std::errc::no_space_on_device, flush_full_buffer, "Disk full"},
-        {platform::HostCall::close, std::errc::io_error, close_out, "Device I/O error"},
+        {HostCall::write, std::errc::io_error, flush_full_buffer, "Device I/O error"},
+        {HostCall::write, std::errc::no_space_on_device, flush_full_buffer, "Disk full"},
+        {HostCall::close, std::errc::io_error, close_out, "Device I/O error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         for (const std::string& name : folder_names()) fs::remove(name);
         put("OUT.TXT", "OLD");
-        platform::fail_host_call_for_test(c.call, int(c.error));
+        host_.fail(c.call, int(c.error));
         EXPECT_EQ(error_of(c.body), c.message);
         EXPECT_EQ(folder_names(), std::vector<std::string>{"OUT.TXT"});
         EXPECT_EQ(contents("OUT.TXT"), "OLD");

@@ -18,7 +18,6 @@ struct Ended {
 };
 
 inline Ended run_to_ending(const std::function<void()>& body) {
-    reset_ending_state_for_test();
     ::testing::internal::CaptureStdout();
     try {
         body();

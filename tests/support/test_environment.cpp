@@ -1,17 +1,15 @@
-// Every in-process test runs the program as with both standard handles
-// redirected and no terminal, so no test waits at a console prompt or
-// changes the mode of the terminal that started the tests.
+// Every in-process test runs on the test machine (support/test_machine.h).
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
+#include "support/test_machine.h"
 
 namespace {
 
-class DetachedTerminal : public testing::Environment {
+class TestMachine : public testing::Environment {
 public:
-    void SetUp() override { platform::detach_terminal_for_test(); }
+    void SetUp() override { klordeck::testing_support::use_test_machine(); }
 };
 
-[[maybe_unused]] testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new DetachedTerminal);
+[[maybe_unused]] testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new TestMachine);
 
 }  // namespace
