@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/ascii_case.h"
 #include "platform/new_versions.h"
 #include "platform/read_ahead.h"
 
@@ -98,12 +99,6 @@ std::optional<int> injected(HostCall call) {
 
 // --- names --------------------------------------------------------------
 
-std::string upper(std::string name) {
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return name;
-}
-
 std::string child(const std::string& folder, const std::string& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
@@ -116,11 +111,11 @@ std::string entry_for(const std::string& folder, const std::string& name) {
     if (lstat(child(folder, name).c_str(), &st) == 0 || errno != ENOENT) return name;
     DIR* dir = opendir(folder.c_str());
     if (!dir) return name;
-    const std::string wanted = upper(name);
+    const std::string wanted = upper_ascii(name);
     std::optional<std::string> found;
     while (const dirent* entry = readdir(dir)) {
         const std::string candidate = entry->d_name;
-        if (upper(candidate) == wanted && (!found || candidate < *found)) found = candidate;
+        if (upper_ascii(candidate) == wanted && (!found || candidate < *found)) found = candidate;
     }
     closedir(dir);
     return found.value_or(name);
