@@ -112,9 +112,7 @@ check_ended "Ctrl-C at the player" 130
 # put back; one that exits normally keeps the mode it chose.
 player "stty raw -echo; kill -SEGV \$\$"
 tmux_run_checked "$play_env '$KLORDECK'"
-wait_for_file "$WORK/status" 10 || fail "crash: the program did not end"
-check "a player that crashes in raw mode: exit status" 139 "$(cat "$WORK/status")"
-check "a player that crashes in raw mode: the terminal as it was" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+check_ended "a player that crashes in raw mode" 139
 check_contains "a player that crashes: one line says so" "ended by signal 11" "$(tmux_screen)"
 
 player "stty -echo"
