@@ -12,7 +12,7 @@ namespace klordeck {
 namespace {
 
 // Forming a result that needs memory the system cannot give is "Out of
-// string space", as it was when the text store ran full.
+// string space", the error of a full text store.
 template <typename Make>
 Text make_text(Make make) {
     try {
