@@ -8,6 +8,7 @@
 #include "core/main_routine.h"
 #include "platform/dos.h"
 #include "support/ending_capture.h"
+#include "support/scratch_folder.h"
 
 namespace klordeck {
 namespace {
@@ -100,15 +101,17 @@ TEST(StartUp, RefusesDosOlderThan210) {
         {{2, 11}, "", 0},
     };
     platform::set_command_tail_for_test(" XD");  // play mode
+    const testing_support::ScratchFolder empty("klordeck-startup");
     for (const VersionCase& c : cases) {
         platform::set_dos_version_for_test(c.version);
         reset_ending_state_for_test();
         testing::internal::CaptureStdout();
         const int status = run_program();
         const std::string output = testing::internal::GetCapturedStdout();
-        // Versions that pass go on to play mode, which needs its data file.
+        // Versions that pass go on to play mode, which finds no data file.
         if (c.version.major * 256 + c.version.minor >= 2 * 256 + 10) {
-            EXPECT_EQ(output.find("Requires"), std::string::npos) << output;
+            EXPECT_TRUE(output.starts_with("\r\nFile not found in module KLORDECK")) << output;
+            EXPECT_EQ(status, 53);
         } else {
             EXPECT_EQ(output, c.output) << c.version.major << "." << c.version.minor;
             EXPECT_EQ(status, c.status);
