@@ -16,7 +16,8 @@ int status = 0;
 constexpr char kLineBreak[] = "\r\n";
 constexpr int kBreakExitStatus = 130;
 constexpr int kStartupFailureExitStatus = 255;
-// The original counted down 200 times from 1,000 before the key wait.
+// The pause before the key wait: on the PC a count down 200 times from
+// 1,000, a moment of about this length.
 constexpr int kPromptPauseMilliseconds = 150;
 
 void write_out(const Text& text) { platform::stdout_write(text); }

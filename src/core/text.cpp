@@ -5,13 +5,14 @@
 
 #include "core/ending.h"
 #include "core/messages.h"
+#include "platform/ascii_case.h"
 
 namespace klordeck {
 
 namespace {
 
 // Forming a result that needs memory the system cannot give is "Out of
-// string space", as it was when the text store ran full.
+// string space", the error of a full text store.
 template <typename Make>
 Text make_text(Make make) {
     try {
@@ -42,12 +43,7 @@ Text right_part(const Text& s, int n) {
 }
 
 Text upper_case(const Text& s) {
-    return make_text([&] {
-        Text result = s;
-        for (char& c : result)
-            if (c >= 'a' && c <= 'z') c = char(c - ('a' - 'A'));
-        return result;
-    });
+    return make_text([&] { return platform::upper_ascii(s); });
 }
 
 bool text_equal(const Text& a, const Text& b) { return a == b; }

@@ -1,21 +1,16 @@
 #include "klor/sound_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
+
+#include "platform/ascii_case.h"
 
 namespace klor {
 namespace fs = std::filesystem;
 namespace {
 
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
 bool has_voc_extension(const std::string& file_name) {
-    return file_name.size() > 4 && upper(file_name.substr(file_name.size() - 4)) == ".VOC";
+    return file_name.size() > 4 && platform::upper_ascii(file_name.substr(file_name.size() - 4)) == ".VOC";
 }
 
 // Returns the first regular file of `folder`, in name order, whose name is
@@ -26,7 +21,7 @@ std::optional<fs::path> match_in(const fs::path& folder, const std::vector<std::
     std::vector<fs::path> hits;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();
-        if (std::find(wanted.begin(), wanted.end(), upper(entry)) == wanted.end()) continue;
+        if (std::find(wanted.begin(), wanted.end(), platform::upper_ascii(entry)) == wanted.end()) continue;
         if (it->is_regular_file(ec)) hits.push_back(it->path());
     }
     if (hits.empty()) return std::nullopt;
@@ -44,10 +39,10 @@ std::optional<fs::path> find_sound_file(const std::string& name) {
 
     // The base name with ".VOC" comes first: that is what the player is
     // asked for, even when a file of the bare name lies beside it.
-    auto found = match_in(folder, {upper(file_name) + ".VOC"});
+    auto found = match_in(folder, {platform::upper_ascii(file_name) + ".VOC"});
     std::error_code ec;
     if (!found && fs::is_regular_file(given, ec)) return given;
-    if (!found && has_voc_extension(file_name)) found = match_in(folder, {upper(file_name)});
+    if (!found && has_voc_extension(file_name)) found = match_in(folder, {platform::upper_ascii(file_name)});
     if (found && in_here) return found->filename();  // reads as BEEP.VOC, not ./BEEP.VOC
     return found;
 }

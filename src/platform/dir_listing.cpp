@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/ascii_case.h"
+
 namespace platform {
 
 namespace {
@@ -14,8 +16,6 @@ constexpr std::size_t kExtensionWidth = 3;
 constexpr std::size_t kSizeWidth = 10;
 constexpr std::size_t kTotalsColumn = 28;  // where both closing numbers end
 constexpr std::string_view kLineEnd = "\r\n";
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 bool is_dos_name_character(char c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
@@ -37,7 +37,7 @@ SplitName split_name(std::string_view name) {
 
 // A part of a name in its DOS width: cut to it, upper case, padded with blanks.
 void put_part(std::string_view part, char* to, std::size_t width) {
-    for (std::size_t i = 0; i < width; ++i) to[i] = i < part.size() ? upper(part[i]) : ' ';
+    for (std::size_t i = 0; i < width; ++i) to[i] = i < part.size() ? upper_ascii(part[i]) : ' ';
 }
 
 NameField field_of(std::string_view name) {
@@ -52,7 +52,7 @@ NameField field_of(std::string_view name) {
 // "?", and what follows a "*" in the part does not count.
 void put_pattern_part(std::string_view part, char* to, std::size_t width) {
     std::size_t i = 0;
-    for (; i < width && i < part.size() && part[i] != '*'; ++i) to[i] = upper(part[i]);
+    for (; i < width && i < part.size() && part[i] != '*'; ++i) to[i] = upper_ascii(part[i]);
     const char rest = i < part.size() && part[i] == '*' ? '?' : ' ';
     for (; i < width; ++i) to[i] = rest;
 }
@@ -165,7 +165,7 @@ std::string dos_directory_name(std::string_view posix_path) {
         if (i == posix_path.size()) break;
         const std::size_t end = std::min(posix_path.find('/', i), posix_path.size());
         name += '\\';
-        for (const char c : posix_path.substr(i, end - i)) name += upper(c);
+        for (const char c : posix_path.substr(i, end - i)) name += upper_ascii(c);
         i = end;
     }
     if (name == "C:") name += '\\';

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/ascii_case.h"
 #include "platform/new_versions.h"
 #include "platform/read_ahead.h"
 
@@ -74,12 +75,6 @@ DosOutcome outcome_of(int host_error) {
 
 // --- names --------------------------------------------------------------
 
-std::string upper(std::string name) {
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return name;
-}
-
 std::string child(const std::string& folder, const std::string& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
@@ -92,11 +87,11 @@ std::string entry_for(const std::string& folder, const std::string& name) {
     if (lstat(child(folder, name).c_str(), &st) == 0 || errno != ENOENT) return name;
     DIR* dir = opendir(folder.c_str());
     if (!dir) return name;
-    const std::string wanted = upper(name);
+    const std::string wanted = upper_ascii(name);
     std::optional<std::string> found;
     while (const dirent* entry = readdir(dir)) {
         const std::string candidate = entry->d_name;
-        if (upper(candidate) == wanted && (!found || candidate < *found)) found = candidate;
+        if (upper_ascii(candidate) == wanted && (!found || candidate < *found)) found = candidate;
     }
     closedir(dir);
     return found.value_or(name);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/ascii_case.h"
 #include "platform/dir_listing.h"
 #include "platform/scratch_file.h"
 #include "platform/write_all.h"
@@ -25,22 +26,6 @@ constexpr std::string_view kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool ends_word(char c) { return is_blank(c) || c == '<' || c == '>'; }
-
-std::string lower_text(std::string_view s) {
-    std::string result(s);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
-    return result;
-}
-
-std::string upper_text(std::string_view s) {
-    std::string result(s);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    }
-    return result;
-}
 
 // Messages go where the interpreter's own output went, whatever the
 // command's redirection.
@@ -137,7 +122,7 @@ void interpret(std::string_view command_line) {
         put_new_outputs_in_place();
         return;
     }
-    if (upper_text(command.words[0]) == "DIR") {
+    if (upper_ascii(command.words[0]) == "DIR") {
         run_dir(command.words);
         return;
     }
@@ -179,7 +164,7 @@ CommandWords split_command_line(std::string_view line) {
 std::vector<std::string> program_candidates(std::string_view name, std::string_view path_value) {
     std::vector<std::string> forms{std::string(name)};
     if (name.empty()) return {};
-    if (lower_text(name) != name) forms.push_back(lower_text(name));
+    if (lower_ascii(name) != name) forms.push_back(lower_ascii(name));
     if (name.find('/') != std::string_view::npos) return forms;
 
     std::vector<std::string> folders;

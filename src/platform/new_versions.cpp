@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/scratch_file.h"
 
 namespace platform {
@@ -20,11 +21,7 @@ struct NewVersion {
 };
 std::vector<NewVersion> new_versions;
 
-bool is_bak_extension(std::string extension) {
-    for (char& c : extension)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return extension == ".BAK";
-}
+bool is_bak_extension(std::string_view extension) { return upper_ascii(extension) == ".BAK"; }
 
 // NAME.EXT is kept as NAME.BAK; a file whose extension is BAK is not kept.
 std::string backup_name(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/ending.h"
+#include "platform/ascii_case.h"
 #include "platform/dos_files.h"
 
 namespace klordeck {
@@ -17,10 +18,6 @@ bool invalid_byte(unsigned char c) { return c < 0x20 || kInvalidCharacters.find(
 
 bool has_wildcards(const Text& component) { return component.find_first_of("*?") != Text::npos; }
 
-unsigned char upper_byte(unsigned char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
-
 }  // namespace
 
 Text dos_form(const std::vector<Text>& components) {
@@ -33,7 +30,7 @@ Text dos_form(const std::vector<Text>& components) {
 FullPath full_path(const Text& name, bool wildcards_allowed) {
     Text rest = name;
     if (rest.size() >= 2 && rest[1] == ':') {
-        const unsigned char drive = upper_byte(static_cast<unsigned char>(rest[0]));
+        const char drive = platform::upper_ascii(rest[0]);
         if (drive < 'A' || drive > 'Z') raise_error(kBadFileName);
         if (drive != 'C') raise_error(kDeviceUnavailable);
         rest.erase(0, 2);
@@ -89,8 +86,8 @@ bool name_matches(const Text& pattern, const Text& name) {
         if (p < pattern.size() && pattern[p] == '*') {
             star = p++;
             resume = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || upper_byte(static_cast<unsigned char>(pattern[p])) ==
-                                                                   upper_byte(static_cast<unsigned char>(name[n])))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || platform::upper_ascii(pattern[p]) == platform::upper_ascii(name[n]))) {
             ++p;
             ++n;
         } else if (star != Text::npos) {

@@ -30,7 +30,7 @@ TEST(MiddlePart, StartBelowOneOrNegativeCountIsAnIllegalFunctionCall) {
     for (auto body : {+[] { middle_part("ABC", 0, 1); }, +[] { middle_part("ABC", 2, -1); }}) {
         const auto ended = testing_support::run_to_ending(body);
         EXPECT_EQ(ended.status, kIllegalFunctionCall);
-        EXPECT_NE(ended.output.find("Illegal function call"), std::string::npos);
+        EXPECT_TRUE(ended.output.starts_with("\r\nIllegal function call in module")) << ended.output;
     }
 }
 

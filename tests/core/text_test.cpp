@@ -49,7 +49,7 @@ TEST(TextOperations, NegativeCountsAndLongResultsAreIllegalFunctionCalls) {
     for (const auto& body : failing) {
         const auto ended = run_to_ending(body);
         EXPECT_EQ(ended.status, 5);
-        EXPECT_NE(ended.output.find("\r\nIllegal function call in module KLORDECK at address "), std::string::npos)
+        EXPECT_TRUE(ended.output.starts_with("\r\nIllegal function call in module KLORDECK at address "))
             << ended.output;
     }
     EXPECT_EQ(concat(too_long, "").size(), std::size_t(kMaxTextLength));

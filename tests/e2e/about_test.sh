@@ -10,9 +10,7 @@ tmux_type_line "cd '$WORK/empty'"
 
 for word in --help --version; do
     tmux_run_checked "'$KLORDECK' $word > '$WORK/out' 2> '$WORK/err'"
-    wait_for_file "$WORK/status" 10 || fail "$word: the program did not end (it waits for a key?)"
-    check "$word: exit status" 0 "$(cat "$WORK/status")"
-    check "$word: terminal settings untouched" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+    check_ended "$word" 0
     check "$word: nothing on standard error" "" "$(cat "$WORK/err")"
     check "$word: the folder is left empty" "" "$(ls -A "$WORK/empty")"
 done

@@ -15,7 +15,7 @@ build() {
 }
 
 crlf_lines() { printf '%s\r\n' "$@"; }
-file_is() { check "$1" "$(printf "$2" | od -An -v -tx1 | tr -d ' \n')" "$(hex_of "$3")"; }
+file_is() { check "$1" "$(hex_printf "$2")" "$(hex_of "$3")"; }
 
 make_folder
 build C ''
@@ -23,7 +23,7 @@ check "C: exit status" 0 "$(cat "$WORK/status")"
 file_is "C: padded names of every VOC entry, folders too, in name order" \
     'A       \r\nLONGNAME\r\nLOW     \r\nX       \r\n' KLORDECK.DAT
 check "C: nothing shown" "" "$(cat "$WORK/out")"
-check "C: the listing file is deleted" "no" "$([ -e TEMP.DAT ] && echo yes || echo no)"
+check "C: the listing file is deleted" "no" "$(exists TEMP.DAT)"
 
 make_folder
 build CD 'hello\r\n\r\nthird\r\nfolder\r\n'
@@ -51,7 +51,7 @@ make_folder
 build CE 'Y'
 check "CE: end of input at a question is the normal end" 0 "$(cat "$WORK/status")"
 file_is "CE: what was answered is kept" 'A       \r\n' KLORDECK.DAT
-check "CE: the listing file stays after an early end" yes "$([ -e TEMP.DAT ] && echo yes || echo no)"
+check "CE: the listing file stays after an early end" yes "$(exists TEMP.DAT)"
 
 make_folder
 crlf_lines "OLD  hand-typed" > KLORDECK.DAT
@@ -59,7 +59,7 @@ build CD 'abc'
 check "CD: end of input in a description is an error" 62 "$(cat "$WORK/status")"
 check_contains "CD: the report" "Input past end of file in module KLORDECK at address " "$(cat "$WORK/out")"
 file_is "CD: the old data file is left as it was" 'OLD  hand-typed\r\n' KLORDECK.DAT
-check "CD: the listing file stays" yes "$([ -e TEMP.DAT ] && echo yes || echo no)"
+check "CD: the listing file stays" yes "$(exists TEMP.DAT)"
 check "CD: no backup and no scratch file" "A.VOC KLORDECK.DAT LONGNAME.VOC NOTE.TXT TEMP.DAT X.VOC low.voc too-long-name.voc" "$(echo $(ls))"
 
 rm -rf "$WORK/empty"; mkdir "$WORK/empty"; cd "$WORK/empty"

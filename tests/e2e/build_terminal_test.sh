@@ -8,20 +8,21 @@ mkdir -p "$WORK/voc"
 tmux_start
 tmux_type_line "cd '$WORK/voc'"
 
-# Sends keys one group at a time, as a person types them.
+# Sends keys one group at a time, as a person types them: the pause between
+# them is part of the test (the keys come one by one, not as one burst).
 type_keys() { for key in "$@"; do tmux_keys "$key"; sleep 0.05; done; }
 
-printf 'OLD  hand-typed\r\n' > "$WORK/voc/KLORDECK.DAT"
+OLD_LIST='OLD  hand-typed\r\n'
+printf "$OLD_LIST" > "$WORK/voc/KLORDECK.DAT"
 tmux_run_checked "env -u COMSPEC '$KLORDECK' cb"
 wait_for_screen "Include in Data File (Y/N): A" 10 > /dev/null || fail "no question for A"
-type_keys C-c x Escape Up
-sleep 0.3
-screen=$(tmux_screen)
-check "Ctrl-C and other keys do not end the question" no "$([ -e "$WORK/status" ] && echo yes || echo no)"
-check "nothing typed at the question is echoed" \
-    "Include in Data File (Y/N): A" "$(echo "$screen" | grep 'Include' | sed 's/ *$//')"
-type_keys y
+# Keys that answer nothing, then y: the description prompt that y brings
+# shows that the question took the others and went on waiting.
+type_keys C-c x Escape Up y
 wait_for_screen "Description for .Voc file: A" 10 > /dev/null || fail "no description prompt for A"
+check "Ctrl-C and other keys do not end the question" no "$(exists "$WORK/status")"
+check "nothing typed at the question is echoed" \
+    "Include in Data File (Y/N): A" "$(tmux_screen | grep 'Include' | sed 's/ *$//')"
 # "hllo", back to the second place, insert "e": hello
 type_keys -l hllo Home Right Insert -l e Enter
 wait_for_screen "Include in Data File (Y/N): B" 10 > /dev/null || fail "no question for B"
@@ -30,26 +31,20 @@ wait_for_screen "Description for .Voc file: B" 10 > /dev/null || fail "no descri
 type_keys -l oops C-c
 if wait_for_screen 'oops\*Break\*' 10 > /dev/null; then pass "*Break* stands right after the typed text"
 else fail "no *Break*: $(tmux_screen)"; fi
-wait_for_screen "Hit any key to return to system" 10 > /dev/null || fail "no prompt after the break"
-sleep 0.3
-type_keys x
-wait_for_file "$WORK/status" 10 || fail "the program did not end"
-check "break: exit status" 130 "$(cat "$WORK/status")"
-check "break: terminal settings put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
-check "after the break the old data file is left as it was" \
-    "$(printf 'OLD  hand-typed\r\n' | od -An -v -tx1 | tr -d ' \n')" "$(hex_of "$WORK/voc/KLORDECK.DAT")"
-check "the listing file stays after the break" yes "$([ -e "$WORK/voc/TEMP.DAT" ] && echo yes || echo no)"
+answer_console_prompt "break" Space
+check_ended "break" 130
+check "after the break the old data file is left as it was" "$(hex_printf "$OLD_LIST")" \
+    "$(hex_of "$WORK/voc/KLORDECK.DAT")"
+check "the listing file stays after the break" yes "$(exists "$WORK/voc/TEMP.DAT")"
 
 # A break during the very first description leaves only its name part.
 tmux_run_checked "env -u COMSPEC '$KLORDECK' CD"
 wait_for_screen "Description for .Voc file: A" 10 > /dev/null || fail "no first description prompt"
 type_keys -l abc C-c
-wait_for_screen "Hit any key" 10 > /dev/null || fail "no prompt after the first break"
-sleep 0.3
-type_keys x
-wait_for_file "$WORK/status" 10 || fail "the program did not end"
-check "first description broken: the old data file is left as it was" \
-    "$(printf 'OLD  hand-typed\r\n' | od -An -v -tx1 | tr -d ' \n')" "$(hex_of "$WORK/voc/KLORDECK.DAT")"
+answer_console_prompt "first description broken" Space
+check_ended "first description broken" 130
+check "first description broken: the old data file is left as it was" "$(hex_printf "$OLD_LIST")" \
+    "$(hex_of "$WORK/voc/KLORDECK.DAT")"
 
 # Round trip: descriptions typed into a build, then play mode under a frozen
 # clock picks the predicted entry (noon, two entries: the second) and shows

@@ -32,7 +32,7 @@ build_with() {
 }
 
 old_list_kept() {
-    check "$1: the old list byte for byte" "$(printf '%s' "$OLD_LIST" | od -An -v -tx1 | tr -d ' \n')" \
+    check "$1: the old list byte for byte" "$(hex_printf '%s' "$OLD_LIST")" \
         "$(hex_of "$WORK/voc/KLORDECK.DAT")"
 }
 
@@ -82,9 +82,7 @@ for signal in TERM HUP; do
     pid=$!
     wait_for_file "$WORK/started" 10 || fail "SIG$signal: the player did not start"
     kill "-$signal" "$pid"
-    i=0
-    while kill -0 "$pid" 2>/dev/null && [ "$i" -lt 200 ]; do sleep 0.05; i=$((i + 1)); done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ! wait_until 10 process_gone "$pid"; then
         fail "SIG$signal: the program waited for the whole player"
         kill "$(cat "$WORK/started")"
     fi
@@ -107,19 +105,14 @@ wait_for_file "$WORK/started" 10 || fail "Ctrl-C: the player did not start"
 tmux_keys C-c
 wait_for_screen "Hit any key to return to system" 10 > /dev/null || fail "Ctrl-C: no console prompt: $(tmux_screen)"
 check_contains "Ctrl-C at the player: *Break*" "*Break*" "$(tmux_screen)"
-sleep 0.3
-tmux_keys x
-wait_for_file "$WORK/status" 10 || fail "Ctrl-C: the program did not end"
-check "Ctrl-C at the player: exit status" 130 "$(cat "$WORK/status")"
-check "Ctrl-C at the player: terminal put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+answer_console_prompt "Ctrl-C at the player" Space
+check_ended "Ctrl-C at the player" 130
 
 # A player that sets raw mode and then crashes: the mode it was given is
 # put back; one that exits normally keeps the mode it chose.
 player "stty raw -echo; kill -SEGV \$\$"
 tmux_run_checked "$play_env '$KLORDECK'"
-wait_for_file "$WORK/status" 10 || fail "crash: the program did not end"
-check "a player that crashes in raw mode: exit status" 139 "$(cat "$WORK/status")"
-check "a player that crashes in raw mode: the terminal as it was" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+check_ended "a player that crashes in raw mode" 139
 check_contains "a player that crashes: one line says so" "ended by signal 11" "$(tmux_screen)"
 
 player "stty -echo"
@@ -127,6 +120,6 @@ tmux_run_checked "$play_env '$KLORDECK'"
 wait_for_file "$WORK/status" 10 || fail "stty -echo: the program did not end"
 check "a player that exits normally: exit status" 0 "$(cat "$WORK/status")"
 check_contains "a player that exits normally keeps the mode it chose" "-echo" \
-    "$(stty -a -F "$(tmux_cmd display -p -t e2e '#{pane_tty}')")"
+    "$(stty -a -F "$(pane '#{pane_tty}')")"
 
 finish

@@ -44,12 +44,13 @@ check "raw mode after both children" "raw at start: 1
 command 1: raw 1, break 0
 command 2: raw 1, break 0" "$(cat "$WORK/out")"
 check "the end puts back the mode the child left" "$(cat "$WORK/left")" "$(cat "$WORK/after")"
-tmux_type_line "stty '$user_mode'"
+rm -f "$WORK/restored"
+tmux_type_line "stty '$user_mode'; : > '$WORK/restored'"
+wait_for_file "$WORK/restored" 10 || fail "the user's mode was not put back"
 
 # --- Ctrl-C and Ctrl-\ reach the child alone, and end the program --------
 # Ctrl-C: the break ending (*Break*, status 130); the next command does not
 # run.
-sleep 0.2
 tmux_run_checked "$driver sleep sleep > '$WORK/out'"
 wait_for_file "$WORK/started" 10 || fail "the child did not start"
 rm -f "$WORK/started"
@@ -58,7 +59,7 @@ wait_for_file "$WORK/status" 10 || fail "the driver did not end"
 check "Ctrl-C: *Break* after the raw mode line" "raw at start: 1
 *Break*" "$(cat "$WORK/out")"
 [ ! -e "$WORK/finished" ] || fail "the child was not interrupted"
-check "Ctrl-C: the next command does not run" no "$([ -e "$WORK/started" ] && echo yes || echo no)"
+check "Ctrl-C: the next command does not run" no "$(exists "$WORK/started")"
 check "Ctrl-C: exit status" 130 "$(cat "$WORK/status")"
 check "Ctrl-C: terminal put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
 

@@ -31,28 +31,20 @@ start_build() {
 }
 
 # wait_for_prompts TEXT COUNT: until the output holds COUNT prompts.
-wait_for_prompts() {
-    local i=0
-    while [ "$i" -lt 400 ]; do
-        [ "$(grep -o "$1" "$WORK/out" 2>/dev/null | wc -l)" -ge "$2" ] && return 0
-        sleep 0.05; i=$((i + 1))
-    done
-    return 1
-}
+prompts_at_least() { [ "$(grep -o "$1" "$WORK/out" 2>/dev/null | wc -l)" -ge "$2" ]; }
+wait_for_prompts() { wait_until 20 prompts_at_least "$@"; }
 
 # end_build: waits for the build to end (or kills it after 20 seconds);
 # its exit status in $STATUS.
 end_build() {
-    local i=0
-    while kill -0 "$PID" 2>/dev/null && [ "$i" -lt 400 ]; do sleep 0.05; i=$((i + 1)); done
-    kill -0 "$PID" 2>/dev/null && { fail "the build did not end"; kill -KILL "$PID"; }
+    wait_until 20 process_gone "$PID" || { fail "the build did not end"; kill -KILL "$PID"; }
     exec 3>&-
     wait "$PID" 2>/dev/null
     STATUS=$?
 }
 
 check_old_list_kept() {
-    check "$1: the old list byte for byte" "$(printf '%s' "$OLD_LIST" | od -An -v -tx1 | tr -d ' \n')" \
+    check "$1: the old list byte for byte" "$(hex_printf '%s' "$OLD_LIST")" \
         "$(hex_of "$2/KLORDECK.DAT")"
 }
 
@@ -111,7 +103,7 @@ check "the next build: exit status" 0 "$?"
 check "the next build removes the scratch file and keeps the old list" "KLORDECK.BAK KLORDECK.DAT " \
     "$(others_in "$WORK/long")"
 check "the next build: the whole new list" 20000 "$(wc -l < "$WORK/long/KLORDECK.DAT")"
-check "the next build: the old list kept as KLORDECK.BAK" "$(printf '%s' "$OLD_LIST" | od -An -v -tx1 | tr -d ' \n')" \
+check "the next build: the old list kept as KLORDECK.BAK" "$(hex_printf '%s' "$OLD_LIST")" \
     "$(hex_of "$WORK/long/KLORDECK.BAK")"
 
 # --- what callers rely on ---------------------------------------------------

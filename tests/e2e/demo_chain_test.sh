@@ -34,7 +34,7 @@ frames_of() { soxi -s "$1"; }
 # 1. A WAV of the chosen sound, as long as that sound.
 player_with -q -o "$WORK/played.wav"
 run_demo
-check "klordeck D runs the player" yes "$([ -e "$WORK/called" ] && echo yes || echo no)"
+check "klordeck D runs the player" yes "$(exists "$WORK/called")"
 check "exit status with a WAV output" 0 "$STATUS"
 called=$(cat "$WORK/called")
 name=${called% /O}

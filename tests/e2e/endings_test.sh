@@ -7,7 +7,7 @@
 mkdir -p "$WORK/empty"
 tmux_start
 tmux_type_line "cd '$WORK/empty'"
-pane_tty=$(tmux_cmd display -p -t e2e '#{pane_tty}')
+pane_tty=$(pane '#{pane_tty}')
 
 # An error at the console: the report, then the prompt that waits for a key.
 tmux_run_checked "'$KLORDECK'"
@@ -21,12 +21,12 @@ check_contains "the report names the error and the module" \
 mode=$(stty -a -F "$pane_tty")
 check_contains "while it waits the terminal is in raw mode: no signals" "-isig" "$mode"
 check_contains "while it waits the terminal is in raw mode: no line editing" "-icanon" "$mode"
-sleep 0.3
-check "the prompt waits for a key" no "$([ -e "$WORK/status" ] && echo yes || echo no)"
-tmux_keys x
-wait_for_file "$WORK/status" 10 || fail "a key press did not end the program"
-check "error end: exit status is the error number" 53 "$(cat "$WORK/status")"
-check "error end: terminal settings put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+# Nothing but a key ends the wait: a second after the prompt, well past its
+# pause, the program still runs. The second is what is tested.
+sleep 1
+check "the prompt waits for a key" no "$(exists "$WORK/status")"
+answer_console_prompt "error end" Space
+check_ended "error end" 53
 
 # Signals during the wait end the program through its endings.
 for signal in TERM HUP; do
@@ -59,9 +59,9 @@ tmux_type_line "cd '$WORK/empty'"
 # A SIGINT stands for Ctrl-Break: at the prompt it counts as a key press.
 tmux_run_checked "'$KLORDECK'"
 wait_for_screen "Hit any key" 10 > /dev/null || fail "SIGINT: no prompt"
-sleep 0.5  # past the pause, whose keys are discarded
-signal_pane_program INT "$KLORDECK" || fail "SIGINT: no process"
-wait_for_file "$WORK/status" 10 || fail "SIGINT did not end the wait"
+# Like a key, a SIGINT during the pause is thrown away: it is sent again
+# until one comes after the pause (the program takes SIGINT to its end).
+until_ended 10 signal_pane_program INT "$KLORDECK" || fail "SIGINT did not end the wait"
 check "SIGINT at the prompt: the error's status" 53 "$(cat "$WORK/status")"
 
 # With either handle redirected there is no prompt and no wait.
@@ -76,8 +76,6 @@ else
     fail "redirected output: report was [$(od -An -c "$WORK/report")]"
 fi
 tmux_run_checked "'$KLORDECK' < /dev/null"
-wait_for_file "$WORK/status" 5 || fail "redirected input: the program waited"
-check "redirected input: exit status" 53 "$(cat "$WORK/status")"
-check "redirected input: terminal settings put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+check_ended "redirected input" 53
 
 finish

@@ -12,20 +12,20 @@ printf 'OLD  hand-typed\r\n' > "$WORK/KLORDECK.DAT"
 (ulimit -f 1; probe out 2 KLORDECK.DAT fill 2 1500 close 2)
 check "full at the close: report" "Disk full" "$(report)"
 check "full at the close: not killed by the file-size signal" "no" "$([ "$(cat "$WORK/status")" -gt 128 ] && echo yes || echo no)"
-check "full at the close: the old data file stays" "$(printf 'OLD  hand-typed\r\n' | od -An -v -tx1 | tr -d ' \n')" \
+check "full at the close: the old data file stays" "$(hex_printf 'OLD  hand-typed\r\n')" \
     "$(hex_of "$WORK/KLORDECK.DAT")"
 
 rm -f "$WORK/KLORDECK.DAT"
 (ulimit -f 1; probe out 1 FIRST.DAT print 1 "kept line" out 2 KLORDECK.DAT fill 2 1600 print 1 "never")
 check "full at a print: report" "Disk full" "$(report)"
 check "full at a print: no file is made, the other one neither" "no no" \
-    "$([ -e "$WORK/KLORDECK.DAT" ] && echo yes || echo no) $([ -e "$WORK/FIRST.DAT" ] && echo yes || echo no)"
+    "$(exists "$WORK/KLORDECK.DAT") $(exists "$WORK/FIRST.DAT")"
 check "full at a print: no scratch file is left" "" "$(cd "$WORK" && ls | grep unfinished)"
 
 cp "$(command -v sleep)" "$WORK/BUSY.EXE"
 "$WORK/BUSY.EXE" 30 &
 busy=$!
-sleep 0.2
+wait_until 10 output_is "$WORK/BUSY.EXE" readlink "/proc/$busy/exe" || fail "BUSY.EXE did not start"
 probe out 2 busy.exe
 kill "$busy" 2>/dev/null
 wait "$busy" 2>/dev/null

@@ -23,7 +23,7 @@ hang_up_at() {
     if wait_for_file "$WORK/status" 10; then pass "$name: the program ends"
     else fail "$name: the program is still running"; fi
     check "$name: exit status as on SIGHUP" "$expected" "$(cat "$WORK/status" 2>/dev/null)"
-    check "$name: the old list byte for byte" "$(printf '%s' "$OLD_LIST" | od -An -v -tx1 | tr -d ' \n')" \
+    check "$name: the old list byte for byte" "$(hex_printf '%s' "$OLD_LIST")" \
         "$(hex_of "$WORK/voc/KLORDECK.DAT")"
 }
 

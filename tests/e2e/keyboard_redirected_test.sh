@@ -8,7 +8,6 @@
 
 P="$KEYBOARD_PROBE"
 OUT="$WORK/out"
-hex() { printf "$1" | od -An -v -tx1 | tr -d ' \n'; }
 
 # run INPUT ACTIONS...: the probe with INPUT (printf format) on standard
 # input and standard output in $WORK/stdout; its status in $status.
@@ -22,12 +21,12 @@ run() {
 
 run 'abc\r\ndef\r\n' line line
 check "CR LF: two entries, the LF no key of the second" "line 616263 line 646566 " "$(tr '\n' ' ' < "$OUT")"
-check "CR LF: nothing echoed, the texts with their line breaks" "$(hex 'abc\r\ndef\r\n')" "$(hex_of "$WORK/stdout")"
+check "CR LF: nothing echoed, the texts with their line breaks" "$(hex_printf 'abc\r\ndef\r\n')" "$(hex_of "$WORK/stdout")"
 check "CR LF: exit status" 0 "$status"
 
 run 'abc\r\nxyz' line line
 check "a last line without CR: the first entry" "line 616263 " "$(tr '\n' ' ' < "$OUT")"
-report=$(hex 'abc\r\n\r\nInput past end of file in module KLORDECK at address ')
+report=$(hex_printf 'abc\r\n\r\nInput past end of file in module KLORDECK at address ')
 check "a last line without CR: Input past end of file" "$report" "$(hex_of "$WORK/stdout" | cut -c1-${#report})"
 
 run 'a\375\000b\033cd\r' line

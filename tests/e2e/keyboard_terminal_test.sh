@@ -9,140 +9,144 @@
 
 export LC_ALL=C.UTF-8
 tmux_start
-tmux_cmd pipe-pane -t e2e -o "cat >> '$WORK/raw'"
+tmux_record_output
 P="$KEYBOARD_PROBE"
 OUT="$WORK/out"
 
-# Starts the probe at the pane's shell and waits until it asks.
+# start_probe COMMAND READY...: starts the probe at the pane's shell and
+# waits until READY holds: it has asked, so it reads the keys from now on.
+# Its prompt on a row of its own is the probe's: the typed command line
+# holds the same text, but never alone on a row.
 start_probe() {
+    local command=$1
+    shift
     rm -f "$OUT"
-    tmux_run_checked "$1"
-    wait_for_screen "$2" 10 >/dev/null || fail "the probe did not ask: $1"
-    sleep 0.2
-}
-ended() {
-    wait_for_file "$WORK/status" 10 || { fail "$1: the probe did not end"; return; }
-    check "$1: terminal settings put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+    tmux_run_checked "$command"
+    wait_until 10 "$@" || fail "the probe did not ask: $command"
 }
 recorded() { cat "$OUT" 2>/dev/null | tr '\n' ' '; }
-keys() { tmux_keys "$@"; sleep 0.1; }
-row() { tmux_screen | sed -n "$1p"; }
-marker_row() { tmux_screen | grep -n -- "^$1" | head -1 | cut -d: -f1; }
-pane() { tmux_cmd display -p -t e2e "$1"; }
+keys() { tmux_keys "$@"; }
 # The cursor shape last set (DECSCUSR), with ESC shown as "^[".
-last_shape() { grep -aoE "$(printf '\033')\[[0-9]* q" "$WORK/raw" | tail -1 | sed 's/\x1b/^[/'; }
-# The console prompt discards keys typed during its pause: answer after it.
-answer_prompt() {
-    wait_for_screen 'Hit any key to return to system' 5 >/dev/null || fail "$1: no console prompt"
-    sleep 0.5
-    keys Space
-}
+last_shape() { last_sequence '\[[0-9]* q'; }
+shape_other_than() { [ "$(last_shape)" != "$1" ]; }
 
 # --- line entry with the editing keys -------------------------------------
-start_probe "'$P' '$OUT' println=Describe: line line" "Describe:"
+start_probe "'$P' '$OUT' println=Describe: line line" screen_matches '^Describe: *$'
+m=$(marker_row Describe:)
 keys -l "hello world"
 keys C-Left IC
 keys -l "big "
 keys End
 keys -l "!"
 keys F1 Up
-check "the echo shows the text" "hello big world!" "$(row $(($(marker_row Describe:) + 1)))"
+check_soon "the echo shows the text" "hello big world!" row $((m + 1))
 keys Enter
 keys -l "xyz"
+check_soon "the second entry on the row below the first" "xyz" row $((m + 2))
+# A lone Esc is told from the start of a sequence by the pause after it:
+# the next keys wait until it has blanked the text.
 keys Escape
-sleep 0.2  # a lone Esc is told from a sequence by the pause after it
+check_soon "Esc blanks the text" "" row $((m + 2))
 keys -l "cafe"
 keys BSpace
 keys -l "é"
 keys Tab Enter
-ended "editing"
-check "the second entry on the row below the first" "café" "$(row $(($(marker_row Describe:) + 2)) | sed 's/ *$//')"
+check_ended "editing"
+check "the second entry, edited" "café" "$(row $((m + 2)))"
 check "word left, Ins, End, F1 and Up" \
-    "line $(printf 'hello big world!' | od -An -tx1 | tr -d ' \n')" "$(sed -n 1p "$OUT" 2>/dev/null)"
+    "line $(hex_printf 'hello big world!')" "$(sed -n 1p "$OUT" 2>/dev/null)"
 check "Esc, Backspace, UTF-8 and Tab" "line 6361668220202020" "$(sed -n 2p "$OUT" 2>/dev/null)"
 
 # --- Ctrl-C and SIGINT in line entry ---------------------------------------
-start_probe "'$P' '$OUT' println=Describe: line" "Describe:"
+start_probe "'$P' '$OUT' println=Describe: line" screen_matches '^Describe: *$'
 keys -l "abc"
 keys C-c
 wait_for_screen '\*Break\*' 5 >/dev/null || fail "Ctrl-C: no *Break* on the screen"
 check "Ctrl-C: *Break* right after the text" "abc*Break*" "$(row $(($(marker_row Describe:) + 1)))"
-answer_prompt "Ctrl-C"
-ended "Ctrl-C"
+answer_console_prompt "Ctrl-C" Space
+check_ended "Ctrl-C"
 check "Ctrl-C: the text is lost" "" "$(recorded)"
 
-start_probe "'$P' '$OUT' println=Describe: line" "Describe:"
+start_probe "'$P' '$OUT' println=Describe: line" screen_matches '^Describe: *$'
 keys -l "abc"
+wait_for_screen '^abc' 5 >/dev/null || fail "SIGINT: abc was not echoed"
 kill -INT "$(pane_process_pid keyboard_probe)"
 wait_for_screen '\*Break\*' 5 >/dev/null || fail "SIGINT: no *Break* on the screen"
-answer_prompt "SIGINT"
-ended "SIGINT"
+answer_console_prompt "SIGINT" Space
+check_ended "SIGINT"
 check "SIGINT: the text is lost" "" "$(recorded)"
 
 # --- Ctrl-Z rings and is not stored; Ctrl-A enters its glyph -----------------
 bells() { tr -cd '\a' < "$WORK/raw" | wc -c; }
-start_probe "'$P' '$OUT' println=Describe: line" "Describe:"
+bells_since() { echo $(($(bells) - $1)); }
+start_probe "'$P' '$OUT' println=Describe: line" screen_matches '^Describe: *$'
 rung=$(bells)
 keys -l "a"
 keys C-z C-a
 keys -l "b"
 keys Enter
-ended "Ctrl-Z"
+check_ended "Ctrl-Z"
 check "Ctrl-Z: nothing stored, Ctrl-A as 01h" "line 610162 " "$(recorded)"
-i=0
-while [ "$(bells)" -le "$rung" ] && [ "$i" -lt 100 ]; do sleep 0.02; i=$((i + 1)); done
-check "Ctrl-Z: the bell rang once" 1 "$(($(bells) - rung))"
+check_soon "Ctrl-Z: the bell rang once" 1 bells_since "$rung"
 
 # --- the cursor while line entry waits ---------------------------------------
-start_probe "'$P' '$OUT' println=Describe: line" "Describe:"
+start_probe "'$P' '$OUT' println=Describe: line" screen_matches '^Describe: *$'
 keys -l "abc"
+wait_for_screen '^abc' 5 >/dev/null || fail "cursor: abc was not echoed"
 check "the cursor shows while line entry waits" 1 "$(pane '#{cursor_flag}')"
+# Each run ends with the terminal's own shape: what line entry sets differs.
+wait_until 5 shape_other_than '^[[0 q'
 overwrite=$(last_shape)
 keys IC
+wait_until 5 shape_other_than "$overwrite"
 insert=$(last_shape)
 [ -n "$overwrite" ] && [ "$overwrite" != "$insert" ] && pass "Ins changes the cursor shape ($overwrite to $insert)" \
     || fail "Ins changes the cursor shape: [$overwrite] then [$insert]"
 keys Left
-check "Left switches insert off: the overwrite shape again" "$overwrite" "$(last_shape)"
+check_soon "Left switches insert off: the overwrite shape again" "$overwrite" last_shape
 keys Enter
-ended "cursor shape"
-check "the terminal's own cursor shape is put back at the end" '^[[0 q' "$(last_shape)"
+check_ended "cursor shape"
+check_soon "the terminal's own cursor shape is put back at the end" '^[[0 q' last_shape
 
 # --- an entry that wraps past the last column ----------------------------
 X75=$(printf '%75s' '' | tr ' ' x)
-start_probe "'$P' '$OUT' println=Wrap: print=$X75 line" "Wrap:"
+start_probe "'$P' '$OUT' println=Wrap: print=$X75 line" screen_matches '^Wrap: *$'
+m=$(marker_row Wrap:)
 keys -l "abcdefghij"
 keys Home
 keys -l "Z"
-m=$(marker_row Wrap:)
-check "the entry fills the row" "${X75}Zbcde" "$(row $((m + 1)))"
-check "... and goes on on the next" "fghij" "$(row $((m + 2)) | sed 's/ *$//')"
-check "Home went back across the edge of the row: the cursor after Z" "76 $m" "$(pane '#{cursor_x} #{cursor_y}')"
+check_soon "the entry fills the row" "${X75}Zbcde" row $((m + 1))
+check "... and goes on on the next" "fghij" "$(row $((m + 2)))"
+check_soon "Home went back across the edge of the row: the cursor after Z" "76 $m" pane '#{cursor_x} #{cursor_y}'
 keys End
 keys BSpace BSpace BSpace BSpace BSpace BSpace
-check "Backspace across the edge blanks the next row" "" "$(row $((m + 2)) | sed 's/ *$//')"
+check_soon "Backspace across the edge blanks the next row" "" row $((m + 2))
 keys Enter
-ended "wrap"
+check_ended "wrap"
 check "wrap: the text" "line 5a626364" "$(recorded | sed 's/ $//')"
 
 # --- key poll -------------------------------------------------------------
-start_probe "'$P' '$OUT' println=Include: poll poll poll poll poll" "Include:"
+records() { cat "$OUT" 2>/dev/null | wc -l; }
+start_probe "'$P' '$OUT' println=Include: poll poll poll poll poll" screen_matches '^Include: *$'
 keys -l "y"
 keys F1
 keys C-c
-kill -INT "$(pane_process_pid keyboard_probe)"  # Ctrl-Break: dropped
-sleep 0.2
+# Ctrl-Break while key poll waits for the fourth key: dropped.
+wait_until 5 output_is 3 records || fail "key poll: the first three keys were not taken"
+kill -INT "$(pane_process_pid keyboard_probe)"
 keys C-Left
 keys M-y
-ended "key poll"
+check_ended "key poll"
 check "y, F1, Ctrl-C as 03h, no Ctrl-Break, Ctrl-Left, Alt-Y" \
     "poll 79 poll 003b poll 03 poll 0073 poll 0015 " "$(recorded)"
 
 # --- standard output redirected, standard input the terminal ---------------
-start_probe "'$P' '$OUT' println=Describe: line > '$WORK/stdout'; echo Asked" "Asked\|Describe:"
+rm -f "$WORK/stdout"
+start_probe "'$P' '$OUT' println=Describe: line > '$WORK/stdout'" grep -qs Describe: "$WORK/stdout"
 keys -l "abc"
 keys Left BSpace Enter
-ended "redirected output"
-check "standard output gets the prompt, then only the text and its line break" "$(printf 'Describe:\r\nac\r\n' | od -An -v -tx1 | tr -d ' \n')" "$(hex_of "$WORK/stdout")"
+check_ended "redirected output"
+check "standard output gets the prompt, then only the text and its line break" \
+    "$(hex_printf 'Describe:\r\nac\r\n')" "$(hex_of "$WORK/stdout")"
 
 finish

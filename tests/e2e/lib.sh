@@ -1,6 +1,7 @@
-# Shared helpers for the whole-program tests: a scratch folder, a private
-# tmux server at 80 by 25 to run the real binary at a real terminal, and the
-# pass/fail tally (the closing line "N passed, N failed").
+# Shared helpers for the whole-program tests: a scratch folder, waits for a
+# condition with a deadline, a private tmux server at 80 by 25 to run the
+# real binary at a real terminal (its rows, its cursor, the bytes it was
+# sent), and the pass/fail tally (the closing line "N passed, N failed").
 #
 # A test script sources this file, calls check/fail for each behaviour and
 # ends with `finish`. Environment: KLORDECK (and KLOR where built).
@@ -37,8 +38,52 @@ finish() {
     [ "$FAILED" -eq 0 ]
 }
 
+# exists FILE: "yes" or "no", for a check.
+exists() { if [ -e "$1" ]; then echo yes; else echo no; fi; }
+
 # Bytes of a file as hex, for exact comparisons.
 hex_of() { od -An -v -tx1 "$1" | tr -d ' \n'; }
+
+# The bytes printf makes of its arguments, as hex: what hex_of should give.
+hex_printf() { printf "$@" | od -An -v -tx1 | tr -d ' \n'; }
+
+# --- waiting for a condition ---------------------------------------------
+# Every wait is for something the test can see, with a deadline, never a
+# fixed time: the machine may be loaded.
+
+# wait_until SECONDS COMMAND [ARGS...]: runs the command every 50 ms until
+# it succeeds; status 1 when SECONDS (a whole number) pass first.
+wait_until() {
+    local ticks=$(($1 * 20)) i=0
+    shift
+    until "$@"; do
+        [ "$i" -ge "$ticks" ] && return 1
+        sleep 0.05
+        i=$((i + 1))
+    done
+}
+
+# output_is EXPECTED COMMAND [ARGS...]: the command prints EXPECTED.
+output_is() {
+    local expected=$1
+    shift
+    [ "$("$@")" = "$expected" ]
+}
+
+# check_soon NAME EXPECTED COMMAND [ARGS...]: check against what the command
+# prints, once it prints EXPECTED or 5 seconds have passed: for what a
+# program shows a moment after the keys that cause it.
+check_soon() {
+    local name=$1 expected=$2
+    shift 2
+    wait_until 5 output_is "$expected" "$@"
+    check "$name" "$expected" "$("$@")"
+}
+
+# Waits until a file exists (a marker a command line writes when done).
+wait_for_file() { wait_until "${2:-10}" test -e "$1"; }
+
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # --- tmux ---------------------------------------------------------------
 
@@ -62,35 +107,42 @@ tmux_keys() { tmux_cmd send-keys -t e2e "$@"; }
 
 tmux_screen() { tmux_cmd capture-pane -p -t e2e; }
 
+# row N: the pane's row N (from 1), without the blanks at its end.
+row() { tmux_screen | sed -n "$1p" | sed 's/ *$//'; }
+
+# marker_row TEXT: the last row that begins with TEXT. The command line typed
+# at the shell holds the marker too, and may wrap so that one of its rows
+# begins with it; what the program printed comes below it.
+marker_row() { tmux_screen | grep -n -- "^$1" | tail -1 | cut -d: -f1; }
+
+# pane FORMAT: a tmux format of the pane: '#{cursor_x} #{cursor_y}' (from
+# 0), '#{cursor_flag}', '#{pane_tty}', ...
+pane() { tmux_cmd display -p -t e2e "$1"; }
+
+# Keeps every byte the pane is sent in $WORK/raw, for the escape sequences.
+tmux_record_output() { tmux_cmd pipe-pane -t e2e -o "cat >> '$WORK/raw'"; }
+
+# last_sequence ERE: the last of the escape sequences that match an extended
+# regular expression in what the pane was sent, shown with ESC as "^[". The
+# pipe to the file may trail the screen a little: check it with check_soon.
+last_sequence() { grep -aoE "$(printf '\033')$1" "$WORK/raw" | tail -1 | sed 's/\x1b/^[/'; }
+
+screen_matches() { tmux_screen | grep -q -- "$1"; }
+screen_blank_below_first_row() { [ -z "$(tmux_screen | sed -n '2,$p' | tr -d ' \n')" ]; }
+
 # Clears the pane, so a wait for text sees only what comes next.
 tmux_clear() {
     tmux_type_line "clear"
-    local i=0
-    while [ "$i" -lt 100 ] && [ -n "$(tmux_screen | sed -n '2,$p' | tr -d ' \n')" ]; do
-        sleep 0.02; i=$((i + 1))
-    done
+    wait_until 5 screen_blank_below_first_row
     tmux_cmd clear-history -t e2e
 }
 
 # Waits until the pane shows text matching a grep pattern; prints the screen.
 wait_for_screen() {
-    local pattern=$1 seconds=${2:-10} i=0
-    while [ "$i" -lt $((seconds * 20)) ]; do
-        if tmux_screen | grep -q -- "$pattern"; then tmux_screen; return 0; fi
-        sleep 0.05; i=$((i + 1))
-    done
+    local shown=0
+    wait_until "${2:-10}" screen_matches "$1" || shown=1
     tmux_screen
-    return 1
-}
-
-# Waits until a file exists (a marker a command line writes when done).
-wait_for_file() {
-    local file=$1 seconds=${2:-10} i=0
-    while [ "$i" -lt $((seconds * 20)) ]; do
-        [ -e "$file" ] && return 0
-        sleep 0.05; i=$((i + 1))
-    done
-    return 1
+    return "$shown"
 }
 
 # Runs a command line at the pane's shell, with the terminal's settings saved
@@ -102,11 +154,49 @@ tmux_run_checked() {
     tmux_type_line "stty -g > '$WORK/before'; $1; echo \$? > '$WORK/status.tmp'; stty -g > '$WORK/after'; mv '$WORK/status.tmp' '$WORK/status'"
 }
 
+# check_ended NAME [STATUS]: waits until the run that tmux_run_checked
+# started has ended, then checks its exit status (when given) and that the
+# terminal's settings are those it found.
+check_ended() {
+    wait_for_file "$WORK/status" 10 || { fail "$1: the run did not end"; return 1; }
+    [ $# -lt 2 ] || check "$1: exit status" "$2" "$(cat "$WORK/status")"
+    check "$1: terminal settings put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+}
+
+# until_ended SECONDS COMMAND [ARGS...]: runs the command, again every 200 ms,
+# until the run that tmux_run_checked started has ended; status 1 when
+# SECONDS pass first.
+until_ended() {
+    local rounds=$(($1 * 5)) i=0 tick
+    shift
+    while [ "$i" -lt "$rounds" ]; do
+        "$@"
+        for tick in 1 2 3 4; do
+            [ -e "$WORK/status" ] && return 0
+            sleep 0.05
+        done
+        i=$((i + 1))
+    done
+    return 1
+}
+
+# answer_console_prompt NAME KEY...: answers "Hit any key to return to
+# system". The prompt throws away what comes during its pause, whose end the
+# test cannot see (and a loaded machine makes later), so the answer is sent
+# again every 200 ms until the program has ended. Send a key that does no
+# harm at the shell (Space): a repeat may reach it.
+answer_console_prompt() {
+    local name=$1
+    shift
+    wait_for_screen 'Hit any key to return to system' 10 >/dev/null || { fail "$name: no console prompt"; return 1; }
+    until_ended 10 tmux_keys "$@" || fail "$name: the console prompt took no key"
+}
+
 # The pid of the newest process in this test's pane whose command line
 # matches the pattern (other tests run the same binaries at the same time).
 pane_process_pid() {
     local shell
-    shell=$(tmux_cmd display -p -t e2e '#{pane_pid}')
+    shell=$(pane '#{pane_pid}')
     pgrep -n -P "$shell" -f "$1"
 }
 

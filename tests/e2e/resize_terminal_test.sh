@@ -8,32 +8,27 @@
 mkdir -p "$WORK/voc"
 : > "$WORK/voc/A.VOC"
 tmux_start
-tmux_cmd pipe-pane -t e2e -o "cat >> '$WORK/raw'"
+tmux_record_output
 tmux_type_line "cd '$WORK/voc'"
 
 TEXT="S$(printf '%060d' 0 | tr 0 q)E"  # 62 characters
 rows_with_q() { tmux_screen | grep -c q; }
-cursor() { tmux_cmd display -p -t e2e '#{cursor_x},#{cursor_y}'; }
+cursor() { pane '#{cursor_x},#{cursor_y}'; }
 # The program asks where the cursor stands before it draws after a resize.
 queries() { grep -ao "$(printf '\033')\[6n" "$WORK/raw" | wc -l; }
+more_queries_than() { [ "$(queries)" -gt "$1" ]; }
 resize_and_wait() {
     local before
     before=$(queries)
     tmux_cmd resize-window -t e2e -x "$1" -y "$2"
-    local i=0
-    while [ "$i" -lt 200 ] && [ "$(queries)" -le "$before" ]; do sleep 0.05; i=$((i + 1)); done
-    [ "$(queries)" -gt "$before" ] || fail "$3: the program did not follow the resize"
+    wait_until 10 more_queries_than "$before" || fail "$3: the program did not follow the resize"
 }
+terminal_size() { stty -F "$(pane '#{pane_tty}')" size 2>/dev/null; }
 # tmux resizes the pane's terminal a little after the command: wait until the
 # terminal has the size (and so the program its signal).
 wait_for_terminal_size() {
-    local tty i=0
-    tty=$(tmux_cmd display -p -t e2e '#{pane_tty}')
-    while [ "$i" -lt 200 ] && [ "$(stty -F "$tty" size 2>/dev/null)" != "$2 $1" ]; do sleep 0.05; i=$((i + 1)); done
-    [ "$(stty -F "$tty" size 2>/dev/null)" = "$2 $1" ] || fail "the terminal did not take the size $1x$2"
+    wait_until 10 output_is "$2 $1" terminal_size || fail "the terminal did not take the size $1x$2"
 }
-# The row on which the text begins, from 1.
-text_row() { tmux_screen | grep -n "^$1" | tail -1 | cut -d: -f1; }
 
 for lines in 5 30; do
     name="after $lines lines"
@@ -48,30 +43,28 @@ for lines in 5 30; do
     tmux_keys Home IC
     tmux_keys -l '>> '
     wait_for_screen '^>> Sq' 10 > /dev/null || fail "$name, 40x10: the insertion was not shown"
-    r=$(text_row '>> Sq')
+    r=$(marker_row '>> Sq')
     check "$name, 40x10: the edited text fills its first row" ">> S$(printf '%036d' 0 | tr 0 q)" \
-        "$(tmux_screen | sed -n "${r}p")"
+        "$(row "$r")"
     check "$name, 40x10: and goes on on the next" "$(printf '%024d' 0 | tr 0 q)E" \
-        "$(tmux_screen | sed -n "$((r + 1))p" | sed 's/ *$//')"
+        "$(row $((r + 1)))"
     check "$name, 40x10: no other copy on the screen" 2 "$(rows_with_q)"
     check "$name, 40x10: the prompt right above it" "Description for .Voc file: A" \
-        "$(tmux_screen | sed -n "$((r - 1))p" | sed 's/ *$//')"
+        "$(row $((r - 1)))"
     check "$name, 40x10: the cursor after the insertion" "3,$((r - 1))" "$(cursor)"
 
     resize_and_wait 120 25 "$name, 120x25"
     tmux_keys End
     tmux_keys -l Z
     wait_for_screen 'qEZ' 10 > /dev/null || fail "$name, 120x25: Z was not shown"
-    r=$(text_row '>> Sq')
-    check "$name, 120x25: the text stands on one row" ">> ${TEXT}Z" "$(tmux_screen | sed -n "${r}p" | sed 's/ *$//')"
+    r=$(marker_row '>> Sq')
+    check "$name, 120x25: the text stands on one row" ">> ${TEXT}Z" "$(row "$r")"
     check "$name, 120x25: no other copy on the screen" 1 "$(rows_with_q)"
     check "$name, 120x25: the cursor after Z" "66,$((r - 1))" "$(cursor)"
 
     tmux_keys Enter
-    wait_for_file "$WORK/status" 10 || fail "$name: the program did not end"
-    check "$name: exit status" 0 "$(cat "$WORK/status")"
-    check "$name: terminal settings put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
-    check "$name: the description is stored whole" "$(printf 'A  >> %sZ\r\n' "$TEXT" | od -An -v -tx1 | tr -d ' \n')" \
+    check_ended "$name" 0
+    check "$name: the description is stored whole" "$(hex_printf 'A  >> %sZ\r\n' "$TEXT")" \
         "$(hex_of "$WORK/voc/KLORDECK.DAT")"
 done
 
@@ -85,13 +78,13 @@ tmux_cmd resize-window -t e2e -x 30 -y 10
 wait_for_terminal_size 30 10
 tmux_keys n
 wait_for_screen '^B *$' 10 > /dev/null || fail "question: no second question"
-r=$(($(text_row 'B *$') - 1))
+r=$(($(marker_row 'B *$') - 1))
 check "question at 30x10: the first question right above the second" \
-    "Include in Data File (Y/N): A" "$(tmux_screen | sed -n "$((r - 2))p" | sed 's/ *$//')"
+    "Include in Data File (Y/N): A" "$(row $((r - 2)))"
 check "question at 30x10: the second question's prompt" "Include in Data File (Y/N):" \
-    "$(tmux_screen | sed -n "${r}p" | sed 's/ *$//')"
+    "$(row "$r")"
 check "question at 30x10: its name does not fit on the row and starts the next" "B" \
-    "$(tmux_screen | sed -n "$((r + 1))p" | sed 's/ *$//')"
+    "$(row $((r + 1)))"
 tmux_keys n
 wait_for_file "$WORK/status" 10 || fail "question: the program did not end"
 check "question: exit status" 0 "$(cat "$WORK/status")"

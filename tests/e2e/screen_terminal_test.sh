@@ -8,24 +8,14 @@
 
 export LC_ALL=C.UTF-8
 tmux_start
-tmux_cmd pipe-pane -t e2e -o "cat >> '$WORK/raw'"
+tmux_record_output
 
 P="$SCREEN_PROBE"
-row() { tmux_screen | sed -n "$1p"; }
-# The last row that begins with the marker: the typed command line above
-# holds it too, and may wrap so that one of its rows begins with it.
-marker_row() { tmux_screen | grep -n -- "^$1" | tail -1 | cut -d: -f1; }
 repeat() { printf "%$2s" '' | tr ' ' "$1"; }
-pane() { tmux_cmd display -p -t e2e "$1"; }
-# The last of the escape sequences matching an extended regular expression in
-# what the pane was sent, shown with ESC as "^[".
-last_sequence() { grep -aoE "$(printf '\033')$1" "$WORK/raw" | tail -1 | sed 's/\x1b/^[/'; }
 
 run_probe() {
     tmux_run_checked "$1"
-    wait_for_file "$WORK/status" 10 || fail "$2: the probe did not end"
-    check "$2: exit status" 0 "$(cat "$WORK/status" 2>/dev/null)"
-    check "$2: terminal settings put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+    check_ended "$2" 0
 }
 
 # --- the layout of print statements -------------------------------------
@@ -48,8 +38,8 @@ else
     check "the shell goes on at the row after the last line" '$' "$(row $((m + 10)))"
 fi
 check "at the end the cursor shows" 1 "$(pane '#{cursor_flag}')"
-check "... in the terminal's own shape" '^[[0 q' "$(last_sequence '\[[0-9]* q')"
-check "... visible" '^[[?25h' "$(last_sequence '\[\?25[lh]')"
+check_soon "... in the terminal's own shape" '^[[0 q' last_sequence '\[[0-9]* q'
+check_soon "... visible" '^[[?25h' last_sequence '\[\?25[lh]'
 
 # --- scrolling in the text window -----------------------------------------
 lines=""
@@ -58,7 +48,7 @@ run_probe "printf '\\033[25;1HROW25\\033[24;1H'; $P$lines" "scrolling"
 check "the window scrolled: row 1" "L17" "$(row 1)"
 check "the window scrolled: row 23" "L39" "$(row 23)"
 check "row 25 is never written" "ROW25" "$(row 25)"
-check "no scroll region is left behind after scrolling" '^[[r' "$(last_sequence '\[[0-9;]*r')"
+check_soon "no scroll region is left behind after scrolling" '^[[r' last_sequence '\[[0-9;]*r'
 
 # --- a cursor that starts on row 25 ---------------------------------------
 run_probe "printf '\\033[24;1HLAST24\\033[25;1H'; $P 'HELLO;'" "start on row 25"
@@ -70,25 +60,28 @@ check "row 25 stays empty" "" "$(row 25)"
 rm -f "$WORK/go1" "$WORK/go2"
 tmux_run_checked "$P 'TEXT;' --wait '$WORK/go1' --line-entry abc --wait '$WORK/go2'"
 wait_for_screen '^TEXT' 5 >/dev/null || fail "TEXT not shown"
-sleep 0.1
 t=$(marker_row TEXT)
-check "after a print statement the cursor is hidden" 0 "$(pane '#{cursor_flag}')"
+check_soon "after a print statement the cursor is hidden" 0 pane '#{cursor_flag}'
 check "... and stands after the text" "4 $((t - 1))" "$(pane '#{cursor_x} #{cursor_y}')"
 touch "$WORK/go1"
 wait_for_screen '^TEXTabc' 5 >/dev/null || fail "the echo abc not shown"
-sleep 0.1
-check "line entry shows the cursor" 1 "$(pane '#{cursor_flag}')"
+check_soon "line entry shows the cursor" 1 pane '#{cursor_flag}'
 check "... after the echo" "7 $((t - 1))" "$(pane '#{cursor_x} #{cursor_y}')"
-check "... in the insert shape" '^[[1 q' "$(last_sequence '\[[0-9]* q')"
+check_soon "... in the insert shape" '^[[1 q' last_sequence '\[[0-9]* q'
 touch "$WORK/go2"
 wait_for_file "$WORK/status" 10 || fail "the probe did not end after the wait"
-check "the cursor shape is put back" '^[[0 q' "$(last_sequence '\[[0-9]* q')"
+check_soon "the cursor shape is put back" '^[[0 q' last_sequence '\[[0-9]* q'
 check "terminal settings put back after line entry's echo" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
 
 # --- keys typed ahead of the cursor position report -----------------------
-tmux_run_checked "sleep 1; $P --show-typeahead"
-sleep 0.3
+# The shell waits at a marker until the keys are in, so they come before the
+# probe starts; the terminal echoes them there.
+rm -f "$WORK/waiting" "$WORK/typed"
+tmux_run_checked ": > '$WORK/waiting'; until [ -e '$WORK/typed' ]; do sleep 0.05; done; $P --show-typeahead"
+wait_for_file "$WORK/waiting" 10 || fail "typeahead: the shell did not wait"
 tmux_keys -l 'xyz'
+wait_for_screen 'xyz' 5 >/dev/null || fail "typeahead: xyz was not echoed"
+: > "$WORK/typed"
 wait_for_screen 'QUEUE:' 5 >/dev/null || fail "the queue was not shown"
 check_contains "keys typed before start-up are kept for the keyboard, in order" "QUEUE:78797a" "$(tmux_screen)"
 wait_for_file "$WORK/status" 10 || fail "the typeahead probe did not end"

@@ -14,7 +14,6 @@ tmux_start
 tmux_type_line "cd '$WORK/voc'"
 
 run="env -u COMSPEC PATH='$WORK/bin':\$PATH '$KLORDECK'"
-row() { tmux_screen | sed -n "$1p" | sed 's/ *$//'; }
 
 # The row where a first line printed with the cursor on row $1 ends up once
 # $2 line breaks have followed it (row 25 is left out of the window).
@@ -47,11 +46,7 @@ start() {
     tmux_run_checked "clear; for i in \$(seq 1 $1); do echo line\$i; done; $2"
 }
 
-ended() {
-    wait_for_file "$WORK/status" 10 || fail "$1: the program did not end"
-    check "$1: exit status" 0 "$(cat "$WORK/status" 2>/dev/null)"
-    check "$1: terminal settings put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
-}
+ended() { check_ended "$1" 0; }
 
 for lines in 0 5 23 30; do
     start_row=$((lines < 24 ? lines + 1 : 25))
@@ -98,8 +93,7 @@ for lines in 0 5 23 30; do
     name="CD > file from row $start_row"
     echo_at=$(first_row "$start_row" 0)
     start "$lines" "$run CD > '$WORK/out'"
-    i=0
-    while [ "$i" -lt 200 ] && ! grep -q Description "$WORK/out" 2>/dev/null; do sleep 0.05; i=$((i + 1)); done
+    wait_until 10 grep -qs Description "$WORK/out" || fail "$name: no prompt in the file"
     tmux_keys -l hi
     wait_for_screen '^hi' 10 > /dev/null || fail "$name: no echo"
     check_first "$name" "hi" "$echo_at" "$lines"

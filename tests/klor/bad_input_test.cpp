@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "klor/support.h"
+#include "support/param_name.h"
 
 namespace klor::test {
 namespace {
@@ -35,7 +36,7 @@ struct Played {
 };
 
 Played play(const Bytes& file) {
-    TempDir dir;
+    ScratchFolder dir;
     dir.write("BAD.VOC", file);
     Played played{run_klor(dir.path(), {"-o", "out.wav", "BAD"}), 0};
     played.frames = sox_info(dir.path() / "out.wav").frames;
@@ -53,10 +54,11 @@ struct BadFile {
     Bytes file;
     const char* message;
 };
+void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
 class BadVoc : public testing::TestWithParam<BadFile> {};
 
 TEST_P(BadVoc, GivesOneLineAndStatusThree) {
-    TempDir dir;
+    ScratchFolder dir;
     dir.write("BAD.VOC", GetParam().file);
     const Outcome run = run_klor(dir.path(), {"-o", "out.wav", "BAD"});
     EXPECT_EQ(run.status, 3);
@@ -83,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"ContinuationOfNothing", Voc().more({1, 2}).bytes(), "continues no sound"},
                     BadFile{"RepeatInsideRepeat", Voc().repeat(1).repeat(1).sound(156, 0, {1}).repeat_end().bytes(),
                             "repeat inside a repeat"}),
-    [](const auto& test) { return std::string(test.param.name); });
+    klordeck::testing_support::CaseName{});
 
 // A file cut anywhere, and other files that other players take: the frames
 // each gives and its status. The whole file is a sound of 100 frames, a
@@ -100,6 +102,7 @@ struct Damaged {
     std::uint64_t frames;
     int status;
 };
+void PrintTo(const Damaged& c, std::ostream* out) { *out << c.name; }
 class DamagedFile : public testing::TestWithParam<Damaged> {};
 
 TEST_P(DamagedFile, PlaysEveryWholeFrameItHolds) {
@@ -127,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"InsideASample", first(kStereo16, 42 + 4 * 5 + 1), 5, 3},
         // The signature is the test of a VOC file; other players take these.
         Damaged{"WrongCheckWord", with(kGood, 24, 0), 2, 0}),
-    [](const auto& test) { return std::string(test.param.name); });
+    klordeck::testing_support::CaseName{});
 
 // sox writes block 9 with a length 8 bytes short; below four samples the
 // stated length does not even cover the block's own fields.
@@ -136,10 +139,11 @@ struct Tiny {
     unsigned channels;
     std::size_t frames;
 };
+void PrintTo(const Tiny& c, std::ostream* out) { *out << c.name; }
 class TinySoxFile : public testing::TestWithParam<Tiny> {};
 
 TEST_P(TinySoxFile, PlaysItsSamples) {
-    TempDir dir;
+    ScratchFolder dir;
     const Bytes samples = random_bytes(2 * GetParam().channels * GetParam().frames, 7);
     dir.write("in.raw", samples);
     const Outcome made =
@@ -158,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TinySoxFile,
                          testing::Values(Tiny{"OneMonoSample", 1, 1}, Tiny{"TwoMonoSamples", 1, 2},
                                          Tiny{"ThreeMonoSamples", 1, 3}, Tiny{"FourMonoSamples", 1, 4},
                                          Tiny{"OneStereoFrame", 2, 1}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         klordeck::testing_support::CaseName{});
 
 }  // namespace
 }  // namespace klor::test

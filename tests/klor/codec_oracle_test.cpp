@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "klor/support.h"
+#include "support/param_name.h"
 
 namespace klor::test {
 namespace {
@@ -32,10 +33,11 @@ struct SoxMade {
     const char* encoding;
     std::size_t sox_drops = 0;
 };
+void PrintTo(const SoxMade& c, std::ostream* out) { *out << c.name; }
 class SoxMadeFile : public testing::TestWithParam<SoxMade> {};
 
 TEST_P(SoxMadeFile, DecodesAsSoxDoes) {
-    TempDir dir;
+    ScratchFolder dir;
     const auto file = dir.path() / "TONE.VOC";
     const Outcome made = run_shell(
         std::string("sox -n -r 11025 ") + GetParam().encoding + " TONE.VOC synth 0.25 sine 440 sine 660", dir.path());
@@ -48,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Encodings, SoxMadeFile,
                                          SoxMade{"Signed16Mono", "-e signed -b 16 -c 1", 4},
                                          SoxMade{"Unsigned8Stereo", "-e unsigned -b 8 -c 2"},
                                          SoxMade{"Signed16Stereo", "-e signed -b 16 -c 2", 4}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         klordeck::testing_support::CaseName{});
 
 // Files written byte by byte, for the encodings sox cannot write.
 struct Handmade {
@@ -56,10 +58,11 @@ struct Handmade {
     Bytes file;
     bool eight_bits = true;
 };
+void PrintTo(const Handmade& c, std::ostream* out) { *out << c.name; }
 class HandmadeFile : public testing::TestWithParam<Handmade> {};
 
 TEST_P(HandmadeFile, DecodesAsSoxDoes) {
-    TempDir dir;
+    ScratchFolder dir;
     expect_same_as_sox(dir.write("SOUND.VOC", GetParam().file), GetParam().eight_bits);
 }
 
@@ -84,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Handmade{"Adpcm3Continued", adpcm_continued(2)}, Handmade{"Adpcm2Continued", adpcm_continued(3)},
                     Handmade{"Alaw", Voc().new_sound(8000, 8, 1, 6, random_bytes(256, 6)).end().bytes(), false},
                     Handmade{"Mulaw", Voc().new_sound(8000, 8, 1, 7, random_bytes(256, 7)).end().bytes(), false}),
-    [](const auto& test) { return std::string(test.param.name); });
+    klordeck::testing_support::CaseName{});
 
 }  // namespace
 }  // namespace klor::test

@@ -21,7 +21,7 @@ TEST(Examples, EverySoundPlaysAndItsWavLastsAsLongAsTheSound) {
     const auto sounds = demo_sounds();
     ASSERT_GE(sounds.size(), 3u);
     for (const auto& sound : sounds) {
-        TempDir dir;
+        ScratchFolder dir;
         fs::copy_file(sound, dir.path() / sound.filename());
         const std::string name = sound.stem().string();
         const Outcome wav = run_klor(dir.path(), {"-q", "-o", "out.wav", name});
@@ -37,7 +37,7 @@ TEST(Examples, EverySoundPlaysAndItsWavLastsAsLongAsTheSound) {
 }
 
 TEST(Examples, DataFileListsTheSoundsWithDescriptions) {
-    const std::string text = read_text(kExamples / "KLORDECK.DAT");
+    const std::string text = read_file(kExamples / "KLORDECK.DAT");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find('\x1A'), std::string::npos) << "no end-of-file byte";
     ASSERT_EQ(text.substr(text.size() - 2), "\r\n");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "klor/support.h"
+#include "support/param_name.h"
 
 namespace klor::test {
 namespace {
@@ -15,10 +16,11 @@ struct Lookup {
     const char* argument;
     const char* played;  // nullptr: not found
 };
+void PrintTo(const Lookup& c, std::ostream* out) { *out << c.name; }
 class NameLookup : public testing::TestWithParam<Lookup> {};
 
 TEST_P(NameLookup, FindsTheFileAsTheDosPlayerDid) {
-    TempDir dir;
+    ScratchFolder dir;
     for (const char* f : GetParam().files) dir.write(f, kBeep);
     const Outcome run = run_klor(dir.path(), {"-o", "out.wav", GetParam().argument});
     if (GetParam().played) {
@@ -40,10 +42,10 @@ INSTANTIATE_TEST_SUITE_P(Names, NameLookup,
                                          Lookup{"VocBeatsTheBareName", {"BEEP", "BEEP.VOC"}, "BEEP", "BEEP.VOC"},
                                          Lookup{"OnlyWholeNames", {"BEEPS.VOC"}, "BEEP", nullptr},
                                          Lookup{"NoFile", {}, "NOPE", nullptr}),
-                         [](const auto& test) { return std::string(test.param.name); });
+                         klordeck::testing_support::CaseName{});
 
 TEST(Klor, PlaysThroughTheNullDriverAndSaysSo) {
-    TempDir dir;
+    ScratchFolder dir;
     dir.write("BEEP.VOC", kBeep);
     const Outcome run = run_klor(dir.path(), {"-d", "null", "BEEP"});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -51,7 +53,7 @@ TEST(Klor, PlaysThroughTheNullDriverAndSaysSo) {
 }
 
 TEST(Klor, QuietPrintsNothingOnSuccess) {
-    TempDir dir;
+    ScratchFolder dir;
     dir.write("BEEP.VOC", kBeep);
     const Outcome run = run_klor(dir.path(), {"-q", "-dnull", "BEEP"});
     EXPECT_EQ(run.status, 0);
@@ -59,7 +61,7 @@ TEST(Klor, QuietPrintsNothingOnSuccess) {
 }
 
 TEST(Klor, NoSoundDeviceGivesOneLineAndStatusFour) {
-    TempDir dir;
+    ScratchFolder dir;
     dir.write("BEEP.VOC", kBeep);
     dir.write("empty.conf", {});
     // An ALSA without any configuration has no device, and says so at length.
@@ -73,7 +75,7 @@ TEST(Klor, NoSoundDeviceGivesOneLineAndStatusFour) {
 }
 
 TEST(Klor, OutputErrorsGiveStatusFour) {
-    TempDir dir;
+    ScratchFolder dir;
     dir.write("BEEP.VOC", kBeep);
     struct Case {
         std::initializer_list<std::string> args;
@@ -90,7 +92,7 @@ TEST(Klor, OutputErrorsGiveStatusFour) {
 }
 
 TEST(Klor, BadCommandLinesGiveStatusOne) {
-    TempDir dir;
+    ScratchFolder dir;
     for (const auto& args :
          {std::initializer_list<std::string>{}, {"/O"}, {"-x", "BEEP"}, {"BEEP", "-o"}, {"A", "B"}}) {
         const Outcome run = run_klor(dir.path(), args);
@@ -100,7 +102,7 @@ TEST(Klor, BadCommandLinesGiveStatusOne) {
 }
 
 TEST(Klor, HelpAndVersion) {
-    TempDir dir;
+    ScratchFolder dir;
     const Outcome help = run_klor(dir.path(), {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: klor ", 0), 0u);
@@ -121,7 +123,7 @@ TEST(Klor, TheDosCallTakesNoOptions) {
     };
     for (const auto& c : {Case{{"-oLX", "/O"}, "-oLX"}, Case{{"/o", "-q"}, "-q"}, Case{{"-h", "/O"}, "-h"},
                           Case{{"--help", "/O"}, "--help"}, Case{{"-dnull", "/O"}, "-dnull"}}) {
-        TempDir dir;
+        ScratchFolder dir;
         const Outcome run = run_klor(dir.path(), c.args);
         EXPECT_EQ(run.status, 2) << c.looked_for;
         EXPECT_EQ(run.out, "") << c.looked_for;
@@ -129,7 +131,7 @@ TEST(Klor, TheDosCallTakesNoOptions) {
                                ".VOC)\n");
         EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.looked_for << " wrote a file";
     }
-    TempDir dir;
+    ScratchFolder dir;
     dir.write("BEEP.VOC", kBeep);
     const Outcome split = run_klor(dir.path(), {"-oL", "BEEP", "/O"});
     EXPECT_EQ(split.status, 1);
@@ -143,7 +145,7 @@ TEST(Klor, TheDosCallTakesNoOptions) {
 // A name that holds an escape sequence would retitle or reprogram the
 // user's terminal if it were printed as it is.
 TEST(Klor, NamesAreShownWithControlBytesEscaped) {
-    TempDir dir;
+    ScratchFolder dir;
     const Outcome missing = run_klor(dir.path(), {std::string("\x1B]2;pwned\x07"), "/O"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err, "klor: \\x1B]2;pwned\\x07: no such sound file (looked for \\x1B]2;pwned\\x07.VOC)\n");
@@ -162,7 +164,7 @@ TEST(Klor, NamesAreShownWithControlBytesEscaped) {
 // A repeat count of FFFFh plays until the user stops it; a file written
 // from it would never end, so the file holds the body once.
 TEST(Klor, EndlessRepeatIsWrittenOnceToAFile) {
-    TempDir dir;
+    ScratchFolder dir;
     dir.write("LOOP.VOC", Voc()
                               .sound(156, 0, Bytes(10, 150))
                               .repeat(0xFFFF)
@@ -179,7 +181,7 @@ TEST(Klor, EndlessRepeatIsWrittenOnceToAFile) {
 }
 
 TEST(Klor, WavLastsAsLongAsTheSoundWithItsRepeats) {
-    TempDir dir;
+    ScratchFolder dir;
     dir.write("LOOP.VOC", Voc().repeat(2).sound(156, 0, Bytes(100, 140)).repeat_end().silence(50, 156).end().bytes());
     const Outcome run = run_klor(dir.path(), {"-q", "-o", "out.wav", "loop"});
     ASSERT_EQ(run.status, 0) << run.err;

@@ -19,7 +19,7 @@ struct Written {
 };
 
 Written write_wav(const Bytes& voc) {
-    TempDir dir;
+    ScratchFolder dir;
     dir.write("SOUND.VOC", voc);
     const Outcome run = run_klor(dir.path(), {"-q", "-o", "out.wav", "SOUND"});
     EXPECT_EQ(run.status, 0) << run.err;

@@ -95,7 +95,7 @@ SoundServer::~SoundServer() {
     daemon_.reset();
 }
 
-std::string SoundServer::log() const { return read_text(dir_.path() / "pulseaudio.log"); }
+std::string SoundServer::log() const { return read_file(dir_.path() / "pulseaudio.log"); }
 
 Outcome SoundServer::run(const std::string& command, const fs::path& folder) const {
     return run_shell(env_ + " " + command, folder);
@@ -126,14 +126,14 @@ void SoundServer::start_counting_streams() {
     const bool live = wait_until(
         [&] {
             run("pactl info", dir_.path());
-            return read_text(events).find("on client") != std::string::npos;
+            return read_file(events).find("on client") != std::string::npos;
         },
         kStartDeadline);
     if (!live) throw std::runtime_error("the event subscription did not start:\n" + log());
 }
 
 int SoundServer::streams_opened() const {
-    return static_cast<int>(count_of(read_text(dir_.path() / "events"), "Event 'new' on sink-input"));
+    return static_cast<int>(count_of(read_file(dir_.path() / "events"), "Event 'new' on sink-input"));
 }
 
 }  // namespace klor::test

@@ -64,7 +64,7 @@ public:
 private:
     std::string log() const;
 
-    TempDir dir_;
+    ScratchFolder dir_;
     std::string env_;
     std::unique_ptr<Background> daemon_;
     std::unique_ptr<Background> recorder_;

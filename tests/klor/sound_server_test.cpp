@@ -20,15 +20,6 @@ constexpr unsigned kChannels = SoundServer::kChannels;
 
 const fs::path kExamples = KLOR_EXAMPLES;
 
-Samples read_raw(const fs::path& file) {
-    const std::string bytes = read_text(file);
-    Samples samples(bytes.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                               (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
-    return samples;
-}
-
 std::vector<double> channel_of(const Samples& interleaved, unsigned channel) {
     std::vector<double> out;
     for (std::size_t i = channel; i < interleaved.size(); i += kChannels) out.push_back(interleaved[i]);
@@ -53,7 +44,7 @@ Samples reference_of(const fs::path& voc, const fs::path& folder) {
         "sox -V1 ref.wav -r " + std::to_string(kRate) + " -c " + std::to_string(kChannels) + " -t s16 -L ref.raw",
         folder);
     if (resampled.status != 0) throw std::runtime_error("sox could not resample the reference: " + resampled.err);
-    return read_raw(folder / "ref.raw");
+    return read_s16(folder / "ref.raw");
 }
 
 // Each channel of the recording holds the reference's: the same length of
@@ -102,10 +93,10 @@ protected:
         server_.stop_recording();
         return run;
     }
-    Samples recording() const { return read_raw(server_.folder() / "rec.raw"); }
+    Samples recording() const { return read_s16(server_.folder() / "rec.raw"); }
 
     SoundServer server_;
-    TempDir work_;
+    ScratchFolder work_;
 };
 
 TEST_F(SoundServerTest, DemoSoundsComeOutOfTheDefaultDriver) {

@@ -52,7 +52,7 @@ struct Measured {
 Measured play_measured(const fs::path& folder, const std::string& name) {
     const Outcome run =
         run_shell("/usr/bin/time -f %M -o mem " + std::string(KLOR_BINARY) + " -q -d null " + name, folder);
-    std::istringstream mem(read_text(folder / "mem"));
+    std::istringstream mem(read_file(folder / "mem"));
     std::uint64_t peak = 0;
     mem >> peak;
     return {run.status, peak};
@@ -60,7 +60,7 @@ Measured play_measured(const fs::path& folder, const std::string& name) {
 
 TEST(Streaming, MemoryIsFlatFromOneSecondToAnHour) {
     if (KLOR_SANITIZED) GTEST_SKIP() << "memory is measured on the plain build";
-    TempDir dir;
+    ScratchFolder dir;
     write_cd_voc(dir.path() / "SECOND.VOC", 1);
     write_cd_voc(dir.path() / "HOUR.VOC", 3600);
     // A short sound, its terminator, and 3 GB that are not part of it.
@@ -85,7 +85,7 @@ TEST(Streaming, MemoryIsFlatFromOneSecondToAnHour) {
 // must end with the one line of its own, never with an abort.
 TEST(Streaming, RunningOutOfMemoryIsOneLineAndStatusFive) {
     if (KLOR_SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than the limits allow";
-    TempDir dir;
+    ScratchFolder dir;
     dir.write("BEEP.VOC", Voc().sound(156, 0, Bytes(1000, 140)).end().bytes());
     int out_of_memory = 0;
     for (unsigned kb = 4000; kb < 40000; kb += 20) {

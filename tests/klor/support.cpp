@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 #include <random>
 #include <sstream>
@@ -125,30 +123,6 @@ std::vector<std::int16_t> samples_of(const std::vector<Chunk>& chunks) {
     return all;
 }
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "klor-test.XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
-fs::path TempDir::write(const std::string& name, const Bytes& bytes) const {
-    const fs::path file = path_ / name;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return file;
-}
-
-std::string read_text(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 Outcome run_shell(const std::string& command, const fs::path& folder) {
     const fs::path out = folder / ".out", err = folder / ".err", status = folder / ".status";
     // The shell writes the command's exit status itself, so no wait-status
@@ -156,8 +130,8 @@ Outcome run_shell(const std::string& command, const fs::path& folder) {
     const std::string line = "cd " + quote(folder.string()) + " && { { " + command + " ; } >" + quote(out.string()) +
                              " 2>" + quote(err.string()) + " </dev/null; echo $? >" + quote(status.string()) + "; }";
     std::system(line.c_str());
-    const std::string code = read_text(status);
-    Outcome run{code.empty() ? -1 : std::stoi(code), read_text(out), read_text(err)};
+    const std::string code = read_file(status);
+    Outcome run{code.empty() ? -1 : std::stoi(code), read_file(out), read_file(err)};
     fs::remove(out);
     fs::remove(err);
     fs::remove(status);
@@ -175,12 +149,8 @@ std::vector<std::int16_t> sox_samples(const fs::path& file) {
     const Outcome run =
         run_shell("sox -V1 " + quote(file.string()) + " -t s16 -L " + quote(raw.string()), file.parent_path());
     if (run.status != 0) throw std::runtime_error("sox could not read " + file.string() + ": " + run.err);
-    const std::string bytes = read_text(raw);
+    std::vector<std::int16_t> samples = read_s16(raw);
     fs::remove(raw);
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                               (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
     return samples;
 }
 
@@ -195,11 +165,18 @@ SoxInfo sox_info(const fs::path& file) {
     return info;
 }
 
-}  // namespace klor::test
-
-namespace klor::test {
-Bytes read_bytes(const std::filesystem::path& file) {
-    const std::string text = read_text(file);
-    return Bytes(text.begin(), text.end());
+Bytes read_bytes(const fs::path& file) {
+    const std::string bytes = read_file(file);
+    return Bytes(bytes.begin(), bytes.end());
 }
+
+std::vector<std::int16_t> read_s16(const fs::path& file) {
+    const std::string bytes = read_file(file);
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                               (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
+    return samples;
+}
+
 }  // namespace klor::test

@@ -1,5 +1,5 @@
-// What the player's tests share: VOC files built byte by byte, a scratch
-// folder, sox as the independent decoder, and the real binary.
+// What the player's tests share: VOC files built byte by byte, scratch
+// folders, sox as the independent decoder, and the real binary.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "klor/sound.h"
+#include "support/scratch_folder.h"
+#include "support/whole_file.h"
 
 namespace klor::test {
 
@@ -51,18 +53,8 @@ std::istringstream stream_of(const Bytes& file);
 std::vector<Chunk> decode_all(const Bytes& file, std::size_t max_chunks = 10000);
 std::vector<std::int16_t> samples_of(const std::vector<Chunk>& chunks);
 
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path write(const std::string& name, const Bytes& bytes) const;
-
-private:
-    std::filesystem::path path_;
-};
+using klordeck::testing_support::read_file;
+using klordeck::testing_support::ScratchFolder;
 
 // A shell command's exit status and output.
 struct Outcome {
@@ -84,10 +76,8 @@ struct SoxInfo {
 };
 SoxInfo sox_info(const std::filesystem::path& file);
 
-std::string read_text(const std::filesystem::path& file);
-
-}  // namespace klor::test
-
-namespace klor::test {
 Bytes read_bytes(const std::filesystem::path& file);
+// 16-bit little-endian samples, as sox writes them raw.
+std::vector<std::int16_t> read_s16(const std::filesystem::path& file);
+
 }  // namespace klor::test

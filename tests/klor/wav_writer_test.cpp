@@ -9,7 +9,7 @@ namespace klor::test {
 namespace {
 
 SoxInfo write_and_read(const Bytes& voc) {
-    TempDir dir;
+    ScratchFolder dir;
     {
         WavWriter wav(dir.path() / "out.wav");
         auto in = stream_of(voc);

@@ -3,17 +3,20 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dir_listing.h"
+#include "support/crlf_lines.h"
 #include "support/environment_variable.h"
 #include "support/scratch_folder.h"
+#include "support/whole_file.h"
 
 namespace platform {
 namespace {
+
+using klordeck::testing_support::lines_of;
 
 TEST(DosName, TakesEightDotThreeNamesOnly) {
     struct Case {
@@ -99,15 +102,6 @@ TEST(DirLayout, OneLineForAFileOrAFolder) {
     for (const Case& c : cases) EXPECT_EQ(dir_line(c.entry), c.line);
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    EXPECT_EQ(start, text.size()) << "the listing ends with CR LF";
-    return lines;
-}
-
 TEST(DirLayout, WholeListingSortedWithTotals) {
     const DirFolder folder{"C:\\VOICES", 0x1A2B3C4D, 21397504};
     const std::vector<DirEntry> entries{
@@ -162,7 +156,7 @@ TEST(DirScan, EachFileShowsTheTimeItWasChanged) {
         long seconds;
     } files[] = {{"A.VOC", changed}, {"B.VOC", changed + 3660}, {"C.VOC", changed}, {"D.VOC", changed + 1}};
     for (const auto& file : files) {
-        std::ofstream(file.name) << "x";
+        klordeck::testing_support::write_file(file.name, "x");
         fs::last_write_time(file.name, at(file.seconds));
     }
     const std::string listing = current_folder_listing("*.VOC");

@@ -8,9 +8,12 @@
 
 #include "platform/dos_files.h"
 #include "support/scratch_folder.h"
+#include "support/whole_file.h"
 
 namespace platform {
 namespace {
+
+using klordeck::testing_support::write_file;
 
 constexpr std::size_t kDosRead = 512;
 
@@ -23,9 +26,6 @@ HostName host_name(const std::filesystem::path& path) {
 
 class DosFileReads : public ::testing::Test {
 protected:
-    void put(const std::string& name, const std::string& bytes, std::ios::openmode mode = std::ios::trunc) {
-        std::ofstream(folder_.path() / name, std::ios::binary | mode) << bytes;
-    }
     FileHandle open_for_reading(const std::string& name) {
         const OpenResult opened = open_existing(host_name(folder_.path() / name), false);
         EXPECT_TRUE(opened.outcome.ok());
@@ -54,7 +54,7 @@ TEST_F(DosFileReads, EachReadGivesTheNextBlockOfTheFileWhole) {
     for (const std::size_t size : {0, 1, 511, 512, 513, 65535, 65536, 65537, 300000}) {
         SCOPED_TRACE(size);
         const std::string bytes = numbered_bytes(size);
-        put("FILE.DAT", bytes);
+        write_file("FILE.DAT", bytes);
         const FileHandle handle = open_for_reading("FILE.DAT");
         std::string all;
         for (std::string block = dos_read(handle); !block.empty(); block = dos_read(handle)) {
@@ -69,12 +69,12 @@ TEST_F(DosFileReads, EachReadGivesTheNextBlockOfTheFileWhole) {
 }
 
 TEST_F(DosFileReads, AFileThatGrowsAfterItsEndIsReadOn) {
-    put("GROWS.DAT", numbered_bytes(700));
+    write_file("GROWS.DAT", numbered_bytes(700));
     const FileHandle handle = open_for_reading("GROWS.DAT");
     EXPECT_EQ(dos_read(handle).size(), kDosRead);
     EXPECT_EQ(dos_read(handle).size(), 700 - kDosRead);
     EXPECT_EQ(dos_read(handle), "");
-    put("GROWS.DAT", "more", std::ios::app);
+    std::ofstream("GROWS.DAT", std::ios::binary | std::ios::app) << "more";
     EXPECT_EQ(dos_read(handle), "more");
     close_handle(handle);
 }
@@ -82,8 +82,8 @@ TEST_F(DosFileReads, AFileThatGrowsAfterItsEndIsReadOn) {
 // A closed handle's number comes back at the next open; what was read ahead
 // of the old file must not be served as the new one's.
 TEST_F(DosFileReads, AClosedHandlesBytesAreNotServedForTheNextFile) {
-    put("OLD.DAT", std::string(5000, 'o'));
-    put("NEW.DAT", std::string(5000, 'n'));
+    write_file("OLD.DAT", std::string(5000, 'o'));
+    write_file("NEW.DAT", std::string(5000, 'n'));
     const FileHandle old_handle = open_for_reading("OLD.DAT");
     dos_read(old_handle);
     dos_read(old_handle);  // the host has been read beyond these two blocks

@@ -16,24 +16,20 @@
 #include <vector>
 
 #include "services/command.h"
+#include "support/crlf_lines.h"
 #include "support/ending_capture.h"
 #include "support/environment_variable.h"
 #include "support/scratch_folder.h"
+#include "support/whole_file.h"
 
 namespace klordeck {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::lines_of;
+using testing_support::read_file;
 using testing_support::run_to_ending;
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void write_file(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using testing_support::write_file;
 
 void write_script(const fs::path& path, const std::string& body) {
     write_file(path, "#!/bin/sh\n" + body);
@@ -50,15 +46,6 @@ std::string recorder(const std::string& file) {
 std::optional<std::string> environment_value(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    EXPECT_EQ(start, text.size()) << "every line ends with CR LF";
-    return lines;
 }
 
 std::string up_to_free_bytes(const std::string& listing) {

@@ -11,14 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "services/text_file.h"
+#include "support/scratch_folder.h"
 #include "support/test_machine.h"
+#include "support/whole_file.h"
 
 namespace {
 
@@ -55,17 +54,9 @@ void check(bool holds) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     klordeck::testing_support::use_test_machine();
-    // Work in a folder of our own; the file is named relative to it.
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("klordeck-line-fuzz-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    static const std::filesystem::path made = folder;
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::current_path(made.parent_path(), ignored);
-        std::filesystem::remove_all(made, ignored);
-    });
+    // Work in a folder of our own, removed at the exit; the file is named
+    // relative to it.
+    static const klordeck::testing_support::ScratchFolder folder("klordeck-line-fuzz");
     return 0;
 }
 
@@ -74,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || size > 32000) return 0;
     const unsigned schedule = data[0];
     const std::string file(reinterpret_cast<const char*>(data) + 1, size - 1);
-    std::ofstream("LINES.TXT", std::ios::binary | std::ios::trunc) << file;
+    klordeck::testing_support::write_file("LINES.TXT", file);
 
     const Reading expected = plain_reading(file);
     klordeck::open_file("LINES.TXT", 1, klordeck::FileMode::input);

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "core/ending.h"
@@ -12,6 +10,7 @@
 #include "services/text_file.h"
 #include "support/ending_capture.h"
 #include "support/scratch_folder.h"
+#include "support/whole_file.h"
 
 namespace klordeck {
 namespace {
@@ -24,11 +23,6 @@ protected:
         added_steps().close_all_files = [] { close_files_at_ending(); };
     }
     void TearDown() override { added_steps().close_all_files = nullptr; }
-
-    static std::string contents(const char* name) {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
 
 private:
     testing_support::ScratchFolder folder_{"klordeck-print"};
@@ -45,7 +39,8 @@ TEST_F(PrintToFile, WritesTheItemsInOrderWithCrLfAndNeverBreaksALine) {
         close_file(2);
     });
     EXPECT_EQ(current_error_number(), 0) << ended.output;
-    EXPECT_EQ(contents("KLORDECK.DAT"), "ABC     \r\nDEF " + long_text + "\r\n" + std::string("a\rb\0c\r\n", 7));
+    EXPECT_EQ(testing_support::read_file("KLORDECK.DAT"),
+              "ABC     \r\nDEF " + long_text + "\r\n" + std::string("a\rb\0c\r\n", 7));
 }
 
 TEST_F(PrintToFile, AFileThatIsNotOpenForOutputIsAnErrorBeforeAnythingIsWritten) {

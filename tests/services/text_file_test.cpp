@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "support/failing_file_host.h"
 #include "support/fake_dos.h"
 #include "support/scratch_folder.h"
+#include "support/whole_file.h"
 
 namespace klordeck {
 namespace {
@@ -30,7 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::Ended;
 using testing_support::HostCall;
+using testing_support::read_file;
 using testing_support::run_to_ending;
+using testing_support::write_file;
 
 // Each test works in a fresh folder of its own, which is the current
 // directory, with the ending steps closing every file as in the program.
@@ -42,14 +43,6 @@ protected:
     void TearDown() override {
         run_to_ending([] { close_all_files(); });
         added_steps().close_all_files = nullptr;
-    }
-
-    static void put(const fs::path& name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
-    static std::string contents(const fs::path& name) {
-        std::ifstream in(name, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
     }
 
     testing_support::ScratchFolder folder_{"klordeck-files"};
@@ -116,7 +109,7 @@ const LineCase kLineCases[] = {
 TEST_F(TextFiles, LinesAndEndFollowTheLineRules) {
     for (const LineCase& c : kLineCases) {
         SCOPED_TRACE(c.name);
-        put("LINES.TXT", c.bytes);
+        write_file("LINES.TXT", c.bytes);
         std::vector<std::string> lines;
         bool ended_at_once = false;
         const Ended ended = run_to_ending([&] {
@@ -133,8 +126,8 @@ TEST_F(TextFiles, LinesAndEndFollowTheLineRules) {
 }
 
 TEST_F(TextFiles, ReadingAtTheEndIsInputPastEndOfFile) {
-    put("EMPTY.TXT", "");
-    put("ONE.TXT", "A\r\n\x1A");
+    write_file("EMPTY.TXT", "");
+    write_file("ONE.TXT", "A\r\n\x1A");
     EXPECT_EQ(error_of([] {
                   open_file("EMPTY.TXT", 1, FileMode::input);
                   read_line(1);
@@ -149,7 +142,7 @@ TEST_F(TextFiles, ReadingAtTheEndIsInputPastEndOfFile) {
 }
 
 TEST_F(TextFiles, LinesUpTo32767BytesAndNoLonger) {
-    put("LONG.TXT", std::string(32767, 'L') + "\r\n" + std::string(32768, 'M'));
+    write_file("LONG.TXT", std::string(32767, 'L') + "\r\n" + std::string(32768, 'M'));
     std::size_t first = 0;
     const Ended ended = run_to_ending([&] {
         open_file("LONG.TXT", 1, FileMode::input);
@@ -163,7 +156,7 @@ TEST_F(TextFiles, LinesUpTo32767BytesAndNoLonger) {
 TEST_F(TextFiles, SkippingALinePassesOverWhatReadingWouldGive) {
     for (const LineCase& c : kLineCases) {
         SCOPED_TRACE(c.name);
-        put("LINES.TXT", c.bytes);
+        write_file("LINES.TXT", c.bytes);
         std::size_t skipped = 0;
         std::string after_first_skip;
         run_to_ending([&] {
@@ -182,13 +175,13 @@ TEST_F(TextFiles, SkippingALinePassesOverWhatReadingWouldGive) {
             EXPECT_EQ(after_first_skip, c.lines[1]);
         }
     }
-    put("LONG.TXT", std::string(32768, 'M'));
+    write_file("LONG.TXT", std::string(32768, 'M'));
     EXPECT_EQ(error_of([] {
                   open_file("LONG.TXT", 1, FileMode::input);
                   skip_lines(1, 1);
               }),
               "Illegal function call");
-    put("EMPTY.TXT", "");
+    write_file("EMPTY.TXT", "");
     EXPECT_EQ(error_of([] {
                   open_file("EMPTY.TXT", 1, FileMode::input);
                   skip_lines(1, 1);
@@ -199,12 +192,12 @@ TEST_F(TextFiles, SkippingALinePassesOverWhatReadingWouldGive) {
 // A read takes one 512-byte block from the file when the buffer is used up:
 // bytes changed on disk after it show only from the next block on.
 TEST_F(TextFiles, ReadsTakeBlocksOf512Bytes) {
-    put("BLOCKS.TXT", "A\r\n" + std::string(700, 'b') + "\r\n");
+    write_file("BLOCKS.TXT", "A\r\n" + std::string(700, 'b') + "\r\n");
     std::string second;
     run_to_ending([&] {
         open_file("BLOCKS.TXT", 1, FileMode::input);
         EXPECT_EQ(read_line(1), "A");
-        put("BLOCKS.TXT", "A\r\n" + std::string(700, 'c') + "\r\n");
+        write_file("BLOCKS.TXT", "A\r\n" + std::string(700, 'c') + "\r\n");
         second = read_line(1);
     });
     EXPECT_EQ(second, std::string(509, 'b') + std::string(191, 'c'));
@@ -232,7 +225,7 @@ TEST_F(TextFiles, PassingOverManyLinesMeetsTheLinesThatReadingGives) {
     for (const std::string& bytes : {many_lines_file(), std::string(many_lines_file())
                                                             .append("tail\x1A"
                                                                     "after")}) {
-        put("MANY.TXT", bytes);
+        write_file("MANY.TXT", bytes);
         std::vector<std::string> lines;
         std::uint64_t counted = 0;
         std::vector<std::pair<std::size_t, std::string>> after_skips;
@@ -260,8 +253,8 @@ TEST_F(TextFiles, PassingOverManyLinesMeetsTheLinesThatReadingGives) {
 }
 
 TEST_F(TextFiles, PassingOverLinesFailsAsReadingThemWould) {
-    put("LINES.TXT", "A\r\nB\r\n");
-    put("LONG.TXT", "A\r\n" + std::string(32768, 'M') + "\r\nC\r\n");
+    write_file("LINES.TXT", "A\r\nB\r\n");
+    write_file("LONG.TXT", "A\r\n" + std::string(32768, 'M') + "\r\nC\r\n");
     const auto skip = [](std::uint64_t lines) { return [lines](int number) { skip_lines(number, lines); }; };
     const auto count = [](int number) { skip_to_end(number); };
     const struct {
@@ -294,14 +287,14 @@ TEST_F(TextFiles, PassingOverLinesFailsAsReadingThemWould) {
 
 TEST_F(TextFiles, AnExistingFileIsCutAtItsFirstFlushNotAtTheOpen) {
     const std::string old = "OLD CONTENTS, LONGER THAN WHAT REPLACES THEM\r\n";
-    put("OUT.TXT", old);
+    write_file("OUT.TXT", old);
     run_to_ending([&] {
         open_file("OUT.TXT", 2, FileMode::output);
         print_to(2, "0123456789");
-        EXPECT_EQ(contents("OUT.TXT"), old);
+        EXPECT_EQ(read_file("OUT.TXT"), old);
         close_file(2);
     });
-    EXPECT_EQ(contents("OUT.TXT"), "0123456789");
+    EXPECT_EQ(read_file("OUT.TXT"), "0123456789");
 
     run_to_ending([] {
         open_file("OUT.TXT", 2, FileMode::output);
@@ -328,7 +321,7 @@ fs::path scratch_file_of(const std::string& name) {
 // The bytes go to the new version in 512-byte blocks and the rest at the
 // close; the file itself changes only at the end, in one step.
 TEST_F(TextFiles, OutputReachesItsNewVersionIn512ByteBlocksAndTheFileAtTheEnd) {
-    put("OUT.TXT", "OLD");
+    write_file("OUT.TXT", "OLD");
     std::string data;
     for (int i = 0; i < 600; ++i) data += char('A' + i % 26);
     run_to_ending([&] {
@@ -336,15 +329,15 @@ TEST_F(TextFiles, OutputReachesItsNewVersionIn512ByteBlocksAndTheFileAtTheEnd) {
         const fs::path scratch = scratch_file_of("OUT.TXT");
         ASSERT_FALSE(scratch.empty());
         print_to(2, data.substr(0, 512));
-        EXPECT_EQ(contents(scratch), "");
+        EXPECT_EQ(read_file(scratch), "");
         print_to(2, data.substr(512, 1));
-        EXPECT_EQ(contents(scratch), data.substr(0, 512));
+        EXPECT_EQ(read_file(scratch), data.substr(0, 512));
         print_to(2, data.substr(513));
         close_file(2);
-        EXPECT_EQ(contents(scratch), data);
-        EXPECT_EQ(contents("OUT.TXT"), "OLD");
+        EXPECT_EQ(read_file(scratch), data);
+        EXPECT_EQ(read_file("OUT.TXT"), "OLD");
     });
-    EXPECT_EQ(contents("OUT.TXT"), data);
+    EXPECT_EQ(read_file("OUT.TXT"), data);
     EXPECT_EQ(folder_names(), (std::vector<std::string>{"OUT.BAK", "OUT.TXT"}));
 }
 
@@ -354,7 +347,7 @@ TEST_F(TextFiles, AMissingFileIsCreatedUnderItsNameInUpperCase) {
         print_to(2, "N\r\n");
     });
     EXPECT_EQ(folder_names(), std::vector<std::string>{"NEW.TXT"});
-    EXPECT_EQ(contents("NEW.TXT"), "N\r\n");
+    EXPECT_EQ(read_file("NEW.TXT"), "N\r\n");
 }
 
 TEST_F(TextFiles, TheColumnCountsPrintableBytesSinceTheLastCR) {
@@ -375,9 +368,9 @@ TEST_F(TextFiles, TheColumnCountsPrintableBytesSinceTheLastCR) {
 
 TEST_F(TextFiles, NamesAreFoundWhateverTheirCaseExactMatchFirst) {
     fs::create_directory("Sub");
-    put("Sub/Data.Txt", "D\r\n");
-    put("a.txt", "lower\r\n");
-    put("A.TXT", "upper\r\n");
+    write_file("Sub/Data.Txt", "D\r\n");
+    write_file("a.txt", "lower\r\n");
+    write_file("A.TXT", "upper\r\n");
     std::vector<std::string> lines;
     const Ended ended = run_to_ending([&] {
         open_file("SUB\\DATA.TXT", 1, FileMode::input);
@@ -401,7 +394,7 @@ struct OpenFailure {
 
 TEST_F(TextFiles, OpenFailuresOnNamesAndPaths) {
     fs::create_directory("folder");
-    put("file.txt", "F");
+    write_file("file.txt", "F");
     const std::string long_component(platform::host_component_limit() + 1, 'n');
     std::string long_path;
     while (long_path.size() <= platform::host_path_limit()) long_path += "\\" + std::string(200, 'p');
@@ -434,8 +427,8 @@ TEST_F(TextFiles, OpenFailuresOnNamesAndPaths) {
 }
 
 TEST_F(TextFiles, FileNumbersAndTheSameFileOpenTwice) {
-    put("A.TXT", "A\r\n");
-    put("B.TXT", "B\r\n");
+    write_file("A.TXT", "A\r\n");
+    write_file("B.TXT", "B\r\n");
     EXPECT_EQ(error_of([] { open_file("A.TXT", 0, FileMode::input); }), "Bad file name or number");
     EXPECT_EQ(error_of([] { open_file("A.TXT", 256, FileMode::input); }), "Bad file name or number");
     EXPECT_EQ(error_of([] {
@@ -457,7 +450,7 @@ TEST_F(TextFiles, FileNumbersAndTheSameFileOpenTwice) {
               }),
               "File already open");
     // A closed number is free again.
-    put("B.TXT", "B\r\n");
+    write_file("B.TXT", "B\r\n");
     EXPECT_EQ(error_of([] {
                   open_file("A.TXT", 1, FileMode::input);
                   close_file(1);
@@ -468,7 +461,7 @@ TEST_F(TextFiles, FileNumbersAndTheSameFileOpenTwice) {
 }
 
 TEST_F(TextFiles, OperationsOnTheWrongModeOrNumber) {
-    put("IN.TXT", "I\r\n");
+    write_file("IN.TXT", "I\r\n");
     struct {
         const char* name;
         std::function<void()> body;
@@ -505,7 +498,7 @@ TEST_F(TextFiles, OperationsOnTheWrongModeOrNumber) {
 // --- deleting -----------------------------------------------------------------
 
 TEST_F(TextFiles, DeleteMatchesNamesInEitherCase) {
-    for (const char* name : {"A.TMP", "b.tmp", "C.Tmp", "keep.dat", "TEMP.DAT"}) put(name, "x");
+    for (const char* name : {"A.TMP", "b.tmp", "C.Tmp", "keep.dat", "TEMP.DAT"}) write_file(name, "x");
     fs::create_directory("d.tmp");
     EXPECT_EQ(error_of([] {
                   delete_files("*.TMP");
@@ -521,20 +514,20 @@ TEST_F(TextFiles, DeleteMatchesNamesInEitherCase) {
 // A link counts as what it leads to: a link to a file is deleted (the file
 // it leads to stays), a link to a folder or to nothing is no file.
 TEST_F(TextFiles, DeleteTakesALinkForWhatItLeadsTo) {
-    put("target.dat", "kept");
+    write_file("target.dat", "kept");
     fs::create_directory("folder");
     fs::create_symlink("target.dat", "FILE.LNK");
     fs::create_symlink("folder", "FOLDER.LNK");
     fs::create_symlink("nowhere", "BROKEN.LNK");
     EXPECT_EQ(error_of([] { delete_files("*.LNK"); }), "");
     EXPECT_FALSE(fs::is_symlink("FILE.LNK"));
-    EXPECT_EQ(contents("target.dat"), "kept");
+    EXPECT_EQ(read_file("target.dat"), "kept");
     EXPECT_TRUE(fs::is_symlink("FOLDER.LNK"));
     EXPECT_TRUE(fs::is_symlink("BROKEN.LNK"));
 }
 
 TEST_F(TextFiles, DeleteFailures) {
-    put("keep.dat", "x");
+    write_file("keep.dat", "x");
     fs::create_directory("folder");
     EXPECT_EQ(error_of([] { delete_files("NONE.*"); }), "File not found");
     EXPECT_EQ(error_of([] { delete_files("FOLDER"); }), "File not found");
@@ -544,7 +537,7 @@ TEST_F(TextFiles, DeleteFailures) {
     EXPECT_EQ(error_of([] { delete_files("E:KEEP.DAT"); }), "Device unavailable");
 
     // Matches deleted before the open one stay deleted.
-    for (const char* name : {"A.TMP", "B.TMP", "C.TMP"}) put(name, "x");
+    for (const char* name : {"A.TMP", "B.TMP", "C.TMP"}) write_file(name, "x");
     EXPECT_EQ(error_of([] {
                   open_file("b.tmp", 1, FileMode::input);
                   delete_files("?.TMP");
@@ -556,23 +549,23 @@ TEST_F(TextFiles, DeleteFailures) {
 }
 
 TEST_F(TextFiles, ANameWithoutWildcardsDeletesTheOneFileItNames) {
-    put("temp.dat", "lower");
-    put("TEMP.DAT", "upper");
+    write_file("temp.dat", "lower");
+    write_file("TEMP.DAT", "upper");
     EXPECT_EQ(error_of([] { delete_files("temp.dat"); }), "");
     EXPECT_FALSE(fs::exists("temp.dat"));
-    EXPECT_EQ(contents("TEMP.DAT"), "upper");
+    EXPECT_EQ(read_file("TEMP.DAT"), "upper");
 }
 
 // A file that nobody may write is read-only to DOS, for every user: root,
 // whom the host would let write it, included.
 TEST_F(TextFiles, AReadOnlyFileIsNeitherWrittenNorDeleted) {
-    put("KLORDECK.DAT", "OLD\r\n");
-    put("TEMP.DAT", "listing");
+    write_file("KLORDECK.DAT", "OLD\r\n");
+    write_file("TEMP.DAT", "listing");
     for (const char* name : {"KLORDECK.DAT", "TEMP.DAT"})
         fs::permissions(name, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
     EXPECT_EQ(error_of([] { open_file("KLORDECK.DAT", 2, FileMode::output); }), "Path/File access error");
-    EXPECT_EQ(contents("KLORDECK.DAT"), "OLD\r\n");
+    EXPECT_EQ(read_file("KLORDECK.DAT"), "OLD\r\n");
     EXPECT_EQ(error_of([] { delete_files("TEMP.DAT"); }), "Path/File access error");
     EXPECT_TRUE(fs::exists("TEMP.DAT"));
     EXPECT_EQ(error_of([] {
@@ -608,7 +601,7 @@ TEST_F(TextFiles, OnlyTheNormalEndPutsWhatWasWrittenInPlace) {
         for (const bool had_old_file : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (had_old_file ? ", old file" : ", no old file"));
             for (const std::string& name : folder_names()) fs::remove(name);
-            if (had_old_file) put("KLORDECK.DAT", old);
+            if (had_old_file) write_file("KLORDECK.DAT", old);
             const Ended ended = run_to_ending([&] {
                 open_file("KLORDECK.DAT", 2, FileMode::output);
                 print_to(2, "NEW\r\n");
@@ -618,14 +611,14 @@ TEST_F(TextFiles, OnlyTheNormalEndPutsWhatWasWrittenInPlace) {
             EXPECT_EQ(ended.status, c.status) << ended.output;
             std::vector<std::string> expected;
             if (c.status == 0) {
-                EXPECT_EQ(contents("KLORDECK.DAT"), "NEW\r\n");
+                EXPECT_EQ(read_file("KLORDECK.DAT"), "NEW\r\n");
                 if (had_old_file) {
-                    EXPECT_EQ(contents("KLORDECK.BAK"), old);
+                    EXPECT_EQ(read_file("KLORDECK.BAK"), old);
                 }
                 expected = had_old_file ? std::vector<std::string>{"KLORDECK.BAK", "KLORDECK.DAT"}
                                         : std::vector<std::string>{"KLORDECK.DAT"};
             } else if (had_old_file) {
-                EXPECT_EQ(contents("KLORDECK.DAT"), old);
+                EXPECT_EQ(read_file("KLORDECK.DAT"), old);
                 expected = {"KLORDECK.DAT"};
             }
             EXPECT_EQ(folder_names(), expected);
@@ -634,15 +627,15 @@ TEST_F(TextFiles, OnlyTheNormalEndPutsWhatWasWrittenInPlace) {
 }
 
 TEST_F(TextFiles, TheBackupIsOneGenerationAndABackupIsNotBackedUp) {
-    put("KLORDECK.DAT", "FIRST\r\n");
+    write_file("KLORDECK.DAT", "FIRST\r\n");
     for (const char* list : {"SECOND\r\n", "THIRD\r\n"}) {
         run_to_ending([&] {
             open_file("KLORDECK.DAT", 2, FileMode::output);
             print_to(2, list);
         });
     }
-    EXPECT_EQ(contents("KLORDECK.DAT"), "THIRD\r\n");
-    EXPECT_EQ(contents("KLORDECK.BAK"), "SECOND\r\n");
+    EXPECT_EQ(read_file("KLORDECK.DAT"), "THIRD\r\n");
+    EXPECT_EQ(read_file("KLORDECK.BAK"), "SECOND\r\n");
     run_to_ending([] {
         open_file("KLORDECK.BAK", 2, FileMode::output);
         print_to(2, "B");
@@ -654,7 +647,7 @@ TEST_F(TextFiles, TheBackupIsOneGenerationAndABackupIsNotBackedUp) {
 // and a symbolic link, whose target gets the new list.
 TEST_F(TextFiles, TheReplacedFileKeepsItsPermissionsAndItsLink) {
     fs::create_directory("lists");
-    put("lists/real.dat", "OLD\r\n");
+    write_file("lists/real.dat", "OLD\r\n");
     fs::permissions("lists/real.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink("lists/real.dat", "KLORDECK.DAT");
     run_to_ending([] {
@@ -662,10 +655,10 @@ TEST_F(TextFiles, TheReplacedFileKeepsItsPermissionsAndItsLink) {
         print_to(2, "NEW\r\n");
     });
     EXPECT_TRUE(fs::is_symlink("KLORDECK.DAT"));
-    EXPECT_EQ(contents("lists/real.dat"), "NEW\r\n");
+    EXPECT_EQ(read_file("lists/real.dat"), "NEW\r\n");
     EXPECT_EQ(fs::status("lists/real.dat").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(contents("KLORDECK.BAK"), "OLD\r\n");
+    EXPECT_EQ(read_file("KLORDECK.BAK"), "OLD\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator("lists"), fs::directory_iterator()), 1);
 }
 
@@ -673,9 +666,9 @@ TEST_F(TextFiles, TheReplacedFileKeepsItsPermissionsAndItsLink) {
 // before it finished: the next output open of that file removes it. One
 // that another run holds (locked) is that run's, and stays.
 TEST_F(TextFiles, ScratchFilesLeftBehindAreRemovedByTheNextOpen) {
-    put("KLORDECK.DAT", "OLD\r\n");
-    put("KLORDECK.DAT.unfinished-1", "left by a killed run");
-    put("KLORDECK.DAT.unfinished-2", "being written");
+    write_file("KLORDECK.DAT", "OLD\r\n");
+    write_file("KLORDECK.DAT.unfinished-1", "left by a killed run");
+    write_file("KLORDECK.DAT.unfinished-2", "being written");
     const int held = ::open("KLORDECK.DAT.unfinished-2", O_RDONLY);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     run_to_ending([] {
@@ -684,19 +677,19 @@ TEST_F(TextFiles, ScratchFilesLeftBehindAreRemovedByTheNextOpen) {
     });
     ::close(held);
     EXPECT_EQ(folder_names(), (std::vector<std::string>{"KLORDECK.BAK", "KLORDECK.DAT", "KLORDECK.DAT.unfinished-2"}));
-    EXPECT_EQ(contents("KLORDECK.DAT"), "NEW\r\n");
+    EXPECT_EQ(read_file("KLORDECK.DAT"), "NEW\r\n");
 }
 
 // A file read twice in one run is the same file both times, even when a
 // new version has taken its name in between.
 TEST_F(TextFiles, AFileReadAgainIsTheFileFirstRead) {
-    put("LIST.DAT", "ONE\r\nTWO\r\nTHREE\r\n");
+    write_file("LIST.DAT", "ONE\r\nTWO\r\nTHREE\r\n");
     std::vector<std::string> lines;
     run_to_ending([&] {
         open_file("LIST.DAT", 1, FileMode::input);
         lines.push_back(read_line(1));
         close_file(1);
-        put("NEWER.DAT", "SHORT\r\n");
+        write_file("NEWER.DAT", "SHORT\r\n");
         fs::rename("NEWER.DAT", "LIST.DAT");
         open_file("LIST.DAT", 1, FileMode::input);
         while (!at_end(1)) lines.push_back(read_line(1));
@@ -706,7 +699,7 @@ TEST_F(TextFiles, AFileReadAgainIsTheFileFirstRead) {
 
 TEST_F(TextFiles, ATerminatingSignalEndsTheRunAtTheNextFileOperation) {
     platform::install_signal_handlers(signal_ending);
-    put("KLORDECK.DAT", "OLD\r\n");
+    write_file("KLORDECK.DAT", "OLD\r\n");
     int printed = 0;
     const Ended ended = run_to_ending([&] {
         open_file("KLORDECK.DAT", 2, FileMode::output);
@@ -716,7 +709,7 @@ TEST_F(TextFiles, ATerminatingSignalEndsTheRunAtTheNextFileOperation) {
     });
     EXPECT_EQ(printed, 0);
     EXPECT_EQ(ended.status, 128 + SIGTERM);
-    EXPECT_EQ(contents("KLORDECK.DAT"), "OLD\r\n");
+    EXPECT_EQ(read_file("KLORDECK.DAT"), "OLD\r\n");
 }
 
 TEST_F(TextFiles, AFileThatCannotBeWrittenOutAtTheEndDoesNotStopTheOthers) {
@@ -796,8 +789,8 @@ TEST_F(TextFiles, HostFailuresGiveTheirRunTimeErrors) {
     };
     for (const HostFailureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        put("IN.TXT", "I\r\n");
-        put("OUT.TXT", "O");
+        write_file("IN.TXT", "I\r\n");
+        write_file("OUT.TXT", "O");
         fs::remove("NEW.TXT");
         host_.fail(c.call, int(c.error), c.skip);
         EXPECT_EQ(error_of(c.body), c.message);
@@ -832,7 +825,7 @@ TEST_F(TextFiles, AFailingReadComesAtTheBlockThatNeedsIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        put("IN.TXT", bytes);
+        write_file("IN.TXT", bytes);
         host_.fail(HostCall::read, int(std::errc::io_error), 1);
         EXPECT_EQ(error_of([&] {
                       open_in();
@@ -867,11 +860,11 @@ TEST_F(TextFiles, WhatAFailureLeavesOfTheFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         for (const std::string& name : folder_names()) fs::remove(name);
-        put("OUT.TXT", "OLD");
+        write_file("OUT.TXT", "OLD");
         host_.fail(c.call, int(c.error));
         EXPECT_EQ(error_of(c.body), c.message);
         EXPECT_EQ(folder_names(), std::vector<std::string>{"OUT.TXT"});
-        EXPECT_EQ(contents("OUT.TXT"), "OLD");
+        EXPECT_EQ(read_file("OUT.TXT"), "OLD");
         EXPECT_EQ(error_of(open_out), "");
     }
 }
