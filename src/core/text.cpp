@@ -55,6 +55,4 @@ Text concat(const Text& a, const Text& b) {
     return make_text([&] { return a + b; });
 }
 
-Text char_text(unsigned char byte) { return Text(1, char(byte)); }
-
 }  // namespace klordeck

@@ -28,7 +28,4 @@ int text_length(const Text& s);
 // a followed by b; a result past 32,767 bytes is "Illegal function call".
 Text concat(const Text& a, const Text& b);
 
-// A one-byte text (a byte from a file or a key).
-Text char_text(unsigned char byte);
-
 }  // namespace klordeck
