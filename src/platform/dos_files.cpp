@@ -155,11 +155,6 @@ bool is_normal_file(int folder, const dirent& entry) {
     return fstatat(folder, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
-HostOpened new_version_of(const std::string& path) {
-    const NewVersionHandle begun = begin_new_version(path);
-    return {begun.host_error, begun.handle};
-}
-
 // --- files read twice -----------------------------------------------------
 
 // The first file each name gave for reading, held open for the run.
@@ -231,13 +226,13 @@ public:
         // The host has said whether the file may be written (a running
         // program's file may not); what is written goes to the new version.
         ::close(opened.handle);
-        return new_version_of(resolution.path);
+        return begin_new_version(resolution.path);
     }
 
     HostOpened create_file(const HostName& name) override {
         const Resolution resolution = resolve(name, true);
         if (resolution.host_error != 0) return {resolution.host_error};
-        return new_version_of(resolution.path);
+        return begin_new_version(resolution.path);
     }
 
     HostTransfer read(FileHandle handle, unsigned char* buffer, std::size_t size) override {
@@ -309,8 +304,9 @@ public:
 
 FileHost* host_in_use = nullptr;
 
-// A failing write, sync or close: full storage is the disk full.
-DosOutcome outcome_of_storing(int host_error) {
+// A write, sync or close: full storage is the disk full.
+DosOutcome stored_as_dos(int host_error) {
+    if (host_error == 0) return DosOutcome{};
     if (row_of(host_error).storage_full) return DosOutcome{0, 0, -1, true};
     return outcome_of(host_error);
 }
@@ -366,15 +362,9 @@ TransferResult write_file(FileHandle handle, const unsigned char* bytes, std::si
 
 DosOutcome truncate_here(FileHandle handle) { return done_as_dos(host_in_use->truncate_here(handle)); }
 
-DosOutcome close_handle(FileHandle handle) {
-    const int host_error = host_in_use->close(handle);
-    return host_error == 0 ? DosOutcome{} : outcome_of_storing(host_error);
-}
+DosOutcome close_handle(FileHandle handle) { return stored_as_dos(host_in_use->close(handle)); }
 
-DosOutcome keep_new_versions() {
-    const int host_error = host_in_use->keep_new_versions();
-    return host_error == 0 ? DosOutcome{} : outcome_of_storing(host_error);
-}
+DosOutcome keep_new_versions() { return stored_as_dos(host_in_use->keep_new_versions()); }
 
 void drop_new_versions() { host_in_use->drop_new_versions(); }
 

@@ -91,7 +91,7 @@ int keep(NewVersion& version) {
 
 }  // namespace
 
-NewVersionHandle begin_new_version(const std::string& path) {
+HostOpened begin_new_version(const std::string& path) {
     const std::string target = final_target(path);
     remove_abandoned_scratch_files_once(target);
     remove_abandoned_scratch_files_once(path);

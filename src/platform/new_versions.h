@@ -6,17 +6,15 @@
 
 #include <string>
 
-namespace platform {
+#include "platform/file_host.h"
 
-struct NewVersionHandle {
-    int host_error = 0;
-    int handle = -1;  // open for writing; the program closes it when done
-};
+namespace platform {
 
 // Begins a new version of the file at path (symbolic links followed to the
 // file they lead to), empty, with the old file's owner and permission bits
-// when there is one.
-NewVersionHandle begin_new_version(const std::string& path);
+// when there is one. The handle is open for writing; the program closes it
+// when done.
+HostOpened begin_new_version(const std::string& path);
 
 // Puts every new version in place, in the order they were begun: first the
 // file it replaces is copied under its name with the extension BAK (a file

@@ -42,13 +42,18 @@ void on_interrupt(int) {
 // nobody can catch, and those the program takes otherwise: SIGINT (the
 // Ctrl-Break request), SIGPIPE and SIGXFSZ (ignored, so that a write fails
 // instead) and the crashes. Each ends the program through its ending steps.
-std::vector<int> terminating_signals() {
-    std::vector<int> signals{SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-                             SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGIO,   SIGPWR};
+// Made once, when the handlers are installed, so that a forked child resets
+// them without allocating.
+const std::vector<int>& terminating_signals() {
+    static const std::vector<int> signals = [] {
+        std::vector<int> list{SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                              SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGIO,   SIGPWR};
 #ifdef SIGSTKFLT
-    signals.push_back(SIGSTKFLT);
+        list.push_back(SIGSTKFLT);
 #endif
-    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) signals.push_back(s);
+        for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) list.push_back(s);
+        return list;
+    }();
     return signals;
 }
 
