@@ -133,7 +133,7 @@ screen_blank_below_first_row() { [ -z "$(tmux_screen | sed -n '2,$p' | tr -d ' \
 # Clears the pane, so a wait for text sees only what comes next.
 tmux_clear() {
     tmux_type_line "clear"
-    wait_until 5 screen_blank_below_first_row
+    wait_until 5 screen_blank_below_first_row || { fail "the pane was not cleared: $(tmux_screen)"; return 1; }
     tmux_cmd clear-history -t e2e
 }
 
