@@ -113,13 +113,24 @@ check_ended "Ctrl-C at the player" 130
 player "stty raw -echo; kill -SEGV \$\$"
 tmux_run_checked "$play_env '$KLORDECK'"
 check_ended "a player that crashes in raw mode" 139
+wait_for_screen 'ended by signal 11' 5 > /dev/null
 check_contains "a player that crashes: one line says so" "ended by signal 11" "$(tmux_screen)"
 
+# The mode that counts is the one saved right after the run: once the
+# shell's prompt is back, its line editor's own mode has no echo either.
+# without_echo SETTINGS: `stty -g` settings with ECHO (bit 8 of the local
+# modes, the fourth field) switched off.
+without_echo() {
+    local fields
+    IFS=: read -ra fields <<< "$1"
+    fields[3]=$(printf '%x' $((0x${fields[3]} & ~8)))
+    (IFS=:; echo "${fields[*]}")
+}
 player "stty -echo"
 tmux_run_checked "$play_env '$KLORDECK'"
 wait_for_file "$WORK/status" 10 || fail "stty -echo: the program did not end"
 check "a player that exits normally: exit status" 0 "$(cat "$WORK/status")"
-check_contains "a player that exits normally keeps the mode it chose" "-echo" \
-    "$(stty -a -F "$(pane '#{pane_tty}')")"
+check "a player that exits normally keeps the mode it chose" "$(without_echo "$(cat "$WORK/before")")" \
+    "$(cat "$WORK/after")"
 
 finish
