@@ -6,8 +6,7 @@
 
 mkdir -p "$WORK/voc" "$WORK/bin"
 (cd "$WORK/voc" && awk 'BEGIN { for (i = 1; i <= 20000; i++) printf "F%05d.VOC\n", i }' | xargs touch)
-printf '#!/bin/sh\n' > "$WORK/bin/klor"
-chmod +x "$WORK/bin/klor"
+stub_script "$WORK/bin/klor" ''
 
 build() { (cd "$WORK/voc" && exec env -u COMSPEC "$KLORDECK" "$@" > /dev/null 2>&1); }
 

@@ -5,8 +5,7 @@
 # the old list stays, instead of spinning on a terminal that is gone.
 . "$E2E_LIB"
 
-OLD_LIST=$(printf 'OLD  hand-typed\r\n.')
-OLD_LIST=${OLD_LIST%.}
+printf -v OLD_LIST 'OLD  hand-typed\r\n'
 mkdir -p "$WORK/voc" "$WORK/empty"
 : > "$WORK/voc/A.VOC"; : > "$WORK/voc/B.VOC"
 
@@ -23,8 +22,7 @@ hang_up_at() {
     if wait_for_file "$WORK/status" 10; then pass "$name: the program ends"
     else fail "$name: the program is still running"; fi
     check "$name: exit status as on SIGHUP" "$expected" "$(cat "$WORK/status" 2>/dev/null)"
-    check "$name: the old list byte for byte" "$(hex_printf '%s' "$OLD_LIST")" \
-        "$(hex_of "$WORK/voc/KLORDECK.DAT")"
+    file_holds "$name: the old list byte for byte" "$WORK/voc/KLORDECK.DAT" "$OLD_LIST"
 }
 
 hang_up_at "$WORK/voc" CE "Include in Data File (Y/N): A" 129
