@@ -86,7 +86,6 @@ check "question at 30x10: the second question's prompt" "Include in Data File (Y
 check "question at 30x10: its name does not fit on the row and starts the next" "B" \
     "$(row $((r + 1)))"
 tmux_keys n
-wait_for_file "$WORK/status" 10 || fail "question: the program did not end"
-check "question: exit status" 0 "$(cat "$WORK/status")"
+check_ended "question" 0
 
 finish
