@@ -83,6 +83,8 @@ for lines in 0 5 23 30; do
     printf 'ONE  a sound\r\nTWO  a sound\r\n' > "$WORK/voc/KLORDECK.DAT"
     tmux_run_checked "clear; for i in \$(seq 1 $lines); do echo line\$i; done; $run D"
     check_ended "$name" 0
+    # The run has ended, but the pane may not show its last line yet.
+    wait_for_screen '^  a sound' 10 > /dev/null
     check_first "$name" "  a sound" "$at" "$lines"
 
     # Standard output redirected: the prompt goes there, the echo of the
@@ -102,6 +104,7 @@ for lines in 0 5 23 30; do
     block_at=$(first_row "$start_row" 3)
     start "$lines" "printf 'Ydesc\\r' | $run CB"
     check_ended "$name" 0
+    wait_for_screen '^desc *$' 10 > /dev/null
     check_first "$name" "Include in Data File (Y/N): A" "$block_at" "$lines"
     check "$name: the prompt below it" "Description for .Voc file: A" "$(row $((block_at + 1)))"
     check "$name: the echo below that" "desc" "$(row $((block_at + 2)))"
