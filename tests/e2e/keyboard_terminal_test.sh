@@ -94,7 +94,7 @@ tmux_keys -l "abc"
 wait_for_screen '^abc' 5 >/dev/null || fail "cursor: abc was not echoed"
 check "the cursor shows while line entry waits" 1 "$(pane '#{cursor_flag}')"
 # Each run ends with the terminal's own shape: what line entry sets differs.
-wait_until 5 shape_other_than '^[[0 q'
+wait_until 5 shape_other_than '^[[0 q' || fail "line entry set no cursor shape of its own: [$(last_shape)]"
 overwrite=$(last_shape)
 tmux_keys IC
 wait_until 5 shape_other_than "$overwrite"
