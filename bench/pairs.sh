@@ -4,9 +4,6 @@
 # is reported: the two runs of a pair meet nearly the same load.
 PAIRS=${PAIRS:-11}
 
-# Relative to where the benchmark started, for the runs made in other folders.
-KLORDECK=$(realpath "$KLORDECK")
-
 now_us() { local t=$EPOCHREALTIME; echo "${t/[.,]/}"; }
 
 # run_once COMMAND...: runs it with no input and its output thrown away; a
