@@ -63,8 +63,8 @@ install: programs
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The benchmarks run their peers (sox, GNU time) from the test tools, and
-# the keyboard's needs the test program keyboard_probe: they run against
-# $(CHECK), built with the same optimisation as $(BUILD).
+# the keyboard benchmark needs the test program keyboard_probe: they run
+# against $(CHECK), built with the same optimisation as $(BUILD).
 bench: deps-test
 	$(CONFIGURE_CHECK)
 	cmake --build $(CHECK) -j $(JOBS) --target klordeck klor keyboard_probe
