@@ -11,7 +11,7 @@ FUZZ      ?= build-fuzz
 FUZZ_SECONDS ?= 60
 PREFIX    ?= /usr/local
 
-.PHONY: all deps-build deps-test build check format-check test test-asan fuzz demo install bench clean
+.PHONY: all deps-build deps-test programs build check format-check test test-asan fuzz demo install bench clean
 
 all: build
 
@@ -22,14 +22,21 @@ deps-test:
 	@sh scripts/install-deps.sh test
 
 # The two programs alone, as a user builds them: no tests, and the
-# compiler's warnings are not errors.
-build: deps-build
+# compiler's warnings are not errors. `programs` installs no package;
+# `build` installs what building needs first.
+programs:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKLORDECK_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The developers' builds turn warnings into errors.
+build: deps-build
+	@$(MAKE) --no-print-directory programs
+
+# The developers' builds turn warnings into errors. $(CHECK), with the
+# tests, serves the checks and the benchmarks alike.
+CONFIGURE_CHECK = cmake -S . -B $(CHECK) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKLORDECK_WERROR=ON
+
 test: deps-test
-	cmake -S . -B $(CHECK) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKLORDECK_WERROR=ON
+	$(CONFIGURE_CHECK)
 	cmake --build $(CHECK) -j $(JOBS)
 	ctest --test-dir $(CHECK) --output-on-failure -j $(JOBS)
 
@@ -52,14 +59,16 @@ check: format-check test test-asan fuzz
 demo: build
 	sh scripts/demo.sh $(BUILD)
 
-install:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKLORDECK_TESTS=OFF
-	cmake --build $(BUILD) -j $(JOBS)
+install: programs
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The benchmarks run their peers (sox, GNU time) from the test tools.
-bench: build deps-test
-	sh bench/run.sh $(BUILD)
+# The benchmarks run their peers (sox, GNU time) from the test tools, and
+# the keyboard benchmark needs the test program keyboard_probe: they run
+# against $(CHECK), built with the same optimisation as $(BUILD).
+bench: deps-test
+	$(CONFIGURE_CHECK)
+	cmake --build $(CHECK) -j $(JOBS) --target klordeck klor keyboard_probe
+	sh bench/run.sh $(CHECK)
 
 clean:
 	rm -rf $(BUILD) $(CHECK) $(ASAN) $(FUZZ)

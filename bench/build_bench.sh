@@ -8,6 +8,7 @@
 set -e
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/pairs.sh"
+need_binary KLORDECK
 SIZES=${SIZES:-"1000 10000 100000"}
 unset COMSPEC
 

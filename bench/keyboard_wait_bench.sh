@@ -2,7 +2,7 @@
 # CPU time of a process that waits 10 s at a yes-or-no question: key poll
 # called in a loop at a real terminal (tmux), as build mode asks. Prints the
 # user and system time it used and the share of one core.
-# usage: KLORDECK=build/src/klordeck sh bench/keyboard_wait_bench.sh
+# usage: KLORDECK=build-check/src/klordeck [WAIT_SECONDS=10] sh bench/keyboard_wait_bench.sh
 set -eu
 probe=${KEYBOARD_PROBE:-$(dirname "${KLORDECK:?}")/../tests/keyboard_probe}
 [ -x "$probe" ] || { echo "no keyboard_probe at $probe (a build with the tests)"; exit 1; }

@@ -1,17 +1,18 @@
-#!/bin/sh
+#!/bin/bash
 # The player beside sox on the same files: 10- and 60-minute 44.1 kHz 16-bit
-# stereo VOC files decoded to WAV. Each round runs klor, then sox, one after
-# the other, so that the machine's drift falls on both alike; the table gives
-# the median of each, the median of the rounds' klor / sox ratios, and the
-# peak resident memory of each (GNU time).
-# usage: KLOR=build/src/klor/klor [RUNS=5] [MINUTES="10 60"] sh bench/klor_bench.sh
+# stereo VOC files decoded to WAV, run in turn pair by pair, so that the
+# machine's drift falls on both alike: the median times, the median of the
+# pairs' klor / sox ratios, and the peak resident memory of one run of each
+# (GNU time).
+# usage: KLOR=build/src/klor/klor [PAIRS=5] [MINUTES="10 60"] sh bench/klor_bench.sh
+[ -n "$BASH_VERSION" ] || exec bash "$0" "$@"  # the paired timing needs bash
 set -e
-: "${KLOR:?KLOR must name the built klor binary}"
-KLORDECK=${KLORDECK:-unused}
+PAIRS=${PAIRS:-5}  # fewer than the others: a pair at 60 minutes takes seconds
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/pairs.sh"
+need_binary KLOR
 MINUTES=${MINUTES:-"10 60"}
 command -v sox > /dev/null || { echo "klor_bench: needs sox" >&2; exit 1; }
-/usr/bin/time -f %M -o /dev/null true 2> /dev/null || { echo "klor_bench: needs GNU time" >&2; exit 1; }
 
 # le VALUE BYTES: VALUE as little-endian bytes.
 le() {
@@ -43,18 +44,9 @@ cd_voc() {
   } > "$2"
 }
 
-# timed OUT_MS OUT_KB COMMAND...: one run's wall time (ms) and peak memory (KB).
-timed() {
-  ms_var=$1 kb_var=$2
-  shift 2
-  start=$(now_ns)
-  /usr/bin/time -f %M -o "$work/mem" "$@" > /dev/null 2>&1 < /dev/null
-  end=$(now_ns)
-  eval "$ms_var=$(awk -v ns=$((end - start)) 'BEGIN { printf "%.1f", ns / 1e6 }')"
-  eval "$kb_var=$(tail -n 1 "$work/mem")"
-}
-
-median() { sort -n | sed -n "$(( (RUNS + 1) / 2 ))p"; }
+# The two runs of a pair (peak_kb takes the commands themselves).
+klor_run() { "$KLOR" -q -o "$work/klor.wav" "$work/LONG.VOC"; }
+sox_run() { sox -V1 "$work/LONG.VOC" "$work/sox.wav"; }
 
 # Ten minutes of a two-note chord, made once and repeated for longer files.
 sox -n -r 44100 -b 16 -c 2 -e signed -t raw "$work/ten.raw" synth 600 sine 440 sine 554 vol 0.5
@@ -66,20 +58,11 @@ for m in $MINUTES; do
   while [ "$i" -lt $((m / 10)) ]; do cat "$work/ten.raw" >> "$work/long.raw"; i=$((i + 1)); done
   cd_voc "$work/long.raw" "$work/LONG.VOC"
   rm -f "$work/long.raw"
-  : > "$work/klor_ms"; : > "$work/sox_ms"; : > "$work/ratios"; : > "$work/klor_kb"; : > "$work/sox_kb"
-  i=0
-  while [ "$i" -lt "$RUNS" ]; do
-    timed k_ms k_kb "$KLOR" -q -o "$work/klor.wav" "$work/LONG.VOC"
-    timed s_ms s_kb sox -V1 "$work/LONG.VOC" "$work/sox.wav"
-    echo "$k_ms" >> "$work/klor_ms"; echo "$s_ms" >> "$work/sox_ms"
-    echo "$k_kb" >> "$work/klor_kb"; echo "$s_kb" >> "$work/sox_kb"
-    ratio "$k_ms" "$s_ms" >> "$work/ratios"; echo >> "$work/ratios"
-    i=$((i + 1))
-  done
+  paired klor_run sox_run
   # Both must have decoded the whole sound, or the times say nothing.
   [ "$(soxi -s "$work/klor.wav")" = "$(soxi -s "$work/sox.wav")" ] ||
     { echo "klor_bench: klor and sox wrote different lengths" >&2; exit 1; }
-  printf '%-8s %10s %10s %12s %10s %10s\n' "$m" "$(median < "$work/klor_ms")" "$(median < "$work/sox_ms")" \
-    "$(median < "$work/ratios")" "$(median < "$work/klor_kb")" "$(median < "$work/sox_kb")"
+  printf '%-8s %10s %10s %12s %10s %10s\n' "$m" "$a_ms" "$b_ms" "$ratio" \
+    "$(peak_kb "$KLOR" -q -o "$work/klor.wav" "$work/LONG.VOC")" "$(peak_kb sox -V1 "$work/LONG.VOC" "$work/sox.wav")"
   rm -f "$work/LONG.VOC" "$work/klor.wav" "$work/sox.wav"
 done

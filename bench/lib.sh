@@ -1,26 +1,23 @@
-# Shared by the benchmark scripts: a scratch folder and wall-time medians.
-: "${KLORDECK:?KLORDECK must name the built klordeck binary}"
-RUNS=${RUNS:-5}
+# Shared by the benchmark scripts: the binaries they need, a scratch folder
+# and the peak memory of a run.
+
+# need_binary VAR: the variable (KLORDECK, KLOR) must name a built binary;
+# it is made absolute, for the runs made in other folders.
+need_binary() {
+  eval "need_path=\${$1:-}"
+  [ -x "$need_path" ] || { echo "$(basename "$0"): $1 must name the built binary (got [$need_path])" >&2; exit 1; }
+  eval "$1=\$(realpath \"\$need_path\")"
+}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/klordeck-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 
-now_ns() { date +%s%N; }
-
-# median_ms COMMAND...: the median wall time of RUNS runs, in milliseconds
-# with three decimals, each run with no input and its output thrown away.
-median_ms() {
-  : > "$work/times"
-  i=0
-  while [ "$i" -lt "$RUNS" ]; do
-    start=$(now_ns)
-    "$@" > /dev/null 2>&1 < /dev/null
-    end=$(now_ns)
-    echo $((end - start)) >> "$work/times"
-    i=$((i + 1))
-  done
-  sort -n "$work/times" | sed -n "$(( (RUNS + 1) / 2 ))p" | awk '{ printf "%.3f", $1 / 1e6 }'
+# peak_kb COMMAND...: the peak resident set of one run, in kilobytes (GNU
+# time, Debian package `time`), or n/a.
+peak_kb() {
+  if /usr/bin/time -f %M -o "$work/mem" "$@" > /dev/null 2>&1 < /dev/null; then
+    tail -n 1 "$work/mem"
+  else
+    echo n/a
+  fi
 }
-
-# ratio A B: A / B with two decimals.
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }

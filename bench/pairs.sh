@@ -4,18 +4,20 @@
 # is reported: the two runs of a pair meet nearly the same load.
 PAIRS=${PAIRS:-11}
 
-# Relative to where the benchmark started, for the runs made in other folders.
-KLORDECK=$(realpath "$KLORDECK")
-
 now_us() { local t=$EPOCHREALTIME; echo "${t/[.,]/}"; }
 
-# time_us COMMAND...: runs it once, with no input and its output thrown
-# away, and sets elapsed_us to its wall time. The clock is bash's own, so no
-# process is started to read it.
+# run_once COMMAND...: runs it with no input and its output thrown away; a
+# run that fails stops the benchmark, whose figures would say nothing.
+run_once() {
+  "$@" > /dev/null 2>&1 < /dev/null || { echo "bench: $* failed (status $?) in $PWD" >&2; exit 1; }
+}
+
+# time_us COMMAND...: runs it once (run_once) and sets elapsed_us to its
+# wall time. The clock is bash's own, so no process is started to read it.
 time_us() {
   local start end
   start=$(now_us)
-  "$@" > /dev/null 2>&1 < /dev/null || true
+  run_once "$@"
   end=$(now_us)
   elapsed_us=$((end - start))
 }
@@ -24,14 +26,13 @@ time_us() {
 median_of() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
 # paired A B: runs the commands (or shell functions) A and B in turn, PAIRS
-# times, after one warm-up run of each that must succeed, and sets a_ms and
-# b_ms to the median times in milliseconds and ratio to the median of the
-# ratios A / B.
+# times, after one warm-up run of each, and sets a_ms and b_ms to the median
+# times in milliseconds and ratio to the median of the ratios A / B.
 paired() {
   local i=0 a_us
   : > "$work/a"; : > "$work/b"; : > "$work/ratios"
-  "$1" > /dev/null 2>&1 < /dev/null || { echo "bench: $1 failed in $PWD" >&2; exit 1; }
-  "$2" > /dev/null 2>&1 < /dev/null || { echo "bench: $2 failed in $PWD" >&2; exit 1; }
+  run_once "$1"
+  run_once "$2"
   while [ "$i" -lt "$PAIRS" ]; do
     time_us "$1"; a_us=$elapsed_us
     time_us "$2"

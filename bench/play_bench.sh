@@ -8,6 +8,7 @@
 set -e
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/pairs.sh"
+need_binary KLORDECK
 SIZES=${SIZES:-"1000 100000 1000000 10000000"}
 
 # The player does nothing, so only play mode and the interpreter's start of
@@ -18,16 +19,6 @@ chmod +x "$work/bin/klor"
 PATH="$work/bin:$PATH"
 export PATH
 unset COMSPEC
-
-# peak_kb COMMAND...: the peak resident set of one run, in kilobytes (GNU
-# time, Debian package `time`), or n/a.
-peak_kb() {
-  if /usr/bin/time -f %M -o "$work/mem" "$@" > /dev/null 2>&1 < /dev/null; then
-    tail -n 1 "$work/mem"
-  else
-    echo n/a
-  fi
-}
 
 play() { "$KLORDECK"; }
 peer() { shuf -n 1 KLORDECK.DAT; }

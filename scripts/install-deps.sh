@@ -3,15 +3,17 @@
 # when they are all there already.
 #   build: the compiler, CMake and the sound libraries (libao, libsoxr), for
 #          building the two programs and for the demo
-#   test:  what `make check` needs besides: GoogleTest, clang for the
-#          fuzzers, tmux for the terminal tests, sox and espeak-ng for the
+#   test:  what `make check` and `make bench` need besides: GoogleTest,
+#          clang for the fuzzers, tmux for the terminal tests, sox for the
 #          player's oracle, a private PulseAudio server for its sound, and
-#          the rest of the tests' tools
+#          the rest of the tests' tools (procps for pgrep, GNU time, ...).
+#          The committed example sounds need espeak-ng too, but only to be
+#          made again by hand (examples/make.sh): it is not installed here.
 # usage: install-deps.sh build|test
 set -e
 BUILD_PACKAGES="cmake make g++ pkg-config libao-dev libsoxr-dev"
 TEST_PACKAGES="$BUILD_PACKAGES libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format \
-  tmux faketime sox libsox-fmt-all espeak-ng util-linux time \
+  tmux faketime sox libsox-fmt-all procps util-linux time \
   pulseaudio pulseaudio-utils libasound2-plugins"
 case "${1:-}" in
   build) PACKAGES=$BUILD_PACKAGES ;;

@@ -21,9 +21,9 @@ check "--version: the name and the version number" yes \
 
 # At the terminal itself: the text shows and the shell goes on at once.
 tmux_run_checked "'$KLORDECK' --help"
-wait_for_file "$WORK/status" 10 || fail "--help at the terminal: the program did not end"
+check_ended "--help at the terminal" 0
+wait_for_screen 'See klordeck(1)\.' 5 > /dev/null
 check_contains "--help at the terminal: the usage shows" "See klordeck(1)." "$(tmux_screen)"
-check "--help at the terminal: terminal settings untouched" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
 
 # A failed write of the answer is no success.
 "$KLORDECK" --help > /dev/full 2>/dev/null

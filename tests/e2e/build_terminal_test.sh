@@ -12,8 +12,8 @@ tmux_type_line "cd '$WORK/voc'"
 # them is part of the test (the keys come one by one, not as one burst).
 type_keys() { for key in "$@"; do tmux_keys "$key"; sleep 0.05; done; }
 
-OLD_LIST='OLD  hand-typed\r\n'
-printf "$OLD_LIST" > "$WORK/voc/KLORDECK.DAT"
+printf -v OLD_LIST 'OLD  hand-typed\r\n'
+printf '%s' "$OLD_LIST" > "$WORK/voc/KLORDECK.DAT"
 tmux_run_checked "env -u COMSPEC '$KLORDECK' cb"
 wait_for_screen "Include in Data File (Y/N): A" 10 > /dev/null || fail "no question for A"
 # Keys that answer nothing, then y: the description prompt that y brings
@@ -33,8 +33,7 @@ if wait_for_screen 'oops\*Break\*' 10 > /dev/null; then pass "*Break* stands rig
 else fail "no *Break*: $(tmux_screen)"; fi
 answer_console_prompt "break" Space
 check_ended "break" 130
-check "after the break the old data file is left as it was" "$(hex_printf "$OLD_LIST")" \
-    "$(hex_of "$WORK/voc/KLORDECK.DAT")"
+file_holds "after the break the old data file is left as it was" "$WORK/voc/KLORDECK.DAT" "$OLD_LIST"
 check "the listing file stays after the break" yes "$(exists "$WORK/voc/TEMP.DAT")"
 
 # A break during the very first description leaves only its name part.
@@ -43,15 +42,13 @@ wait_for_screen "Description for .Voc file: A" 10 > /dev/null || fail "no first 
 type_keys -l abc C-c
 answer_console_prompt "first description broken" Space
 check_ended "first description broken" 130
-check "first description broken: the old data file is left as it was" "$(hex_printf "$OLD_LIST")" \
-    "$(hex_of "$WORK/voc/KLORDECK.DAT")"
+file_holds "first description broken: the old data file is left as it was" "$WORK/voc/KLORDECK.DAT" "$OLD_LIST"
 
 # Round trip: descriptions typed into a build, then play mode under a frozen
 # clock picks the predicted entry (noon, two entries: the second) and shows
 # its description before the player runs.
 mkdir -p "$WORK/bin"
-printf '#!/bin/sh\nprintf "[%%s]" "$@" > "%s/klor.args"\n' "$WORK" > "$WORK/bin/klor"
-chmod +x "$WORK/bin/klor"
+stub_script "$WORK/bin/klor" "printf '[%s]' \"\$@\" > '$WORK/klor.args'"
 cd "$WORK/voc" && rm -f TEMP.DAT KLORDECK.DAT
 printf 'first sound\r\nsecond sound\r\n' | env -u COMSPEC "$KLORDECK" CD > /dev/null
 out=$(env -u COMSPEC PATH="$WORK/bin:$PATH" \

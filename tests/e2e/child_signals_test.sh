@@ -6,19 +6,11 @@
 # player that a signal kills gets the terminal mode it was given put back.
 . "$E2E_LIB"
 
-OLD_LIST=$(printf 'OLD  hand-typed\r\n.')
-OLD_LIST=${OLD_LIST%.}
-CRLF=$(printf '\r\n.')
-CRLF=${CRLF%.}
+printf -v OLD_LIST 'OLD  hand-typed\r\n'
+printf -v CRLF '\r\n'
 
 mkdir -p "$WORK/voc" "$WORK/bin"
 for i in $(seq -w 1 60); do : > "$WORK/voc/S$i.VOC"; done
-
-# interpreter NAME BODY: a COMSPEC script.
-interpreter() {
-    printf '#!/bin/sh\n%s\n' "$2" > "$WORK/$1"
-    chmod +x "$WORK/$1"
-}
 
 # build_with COMSPEC_OR_EMPTY: a build (C) in $WORK/voc over the old list;
 # $STATUS, $OUT.
@@ -31,25 +23,21 @@ build_with() {
     OUT=${OUT%.*}
 }
 
-old_list_kept() {
-    check "$1: the old list byte for byte" "$(hex_printf '%s' "$OLD_LIST")" \
-        "$(hex_of "$WORK/voc/KLORDECK.DAT")"
-}
-
 # --- the listing command ----------------------------------------------------
-interpreter dies-of-int 'kill -INT $$'
-interpreter says-130 'exit 130'
-interpreter dies-of-kill 'kill -KILL $$'
+# COMSPEC scripts.
+stub_script "$WORK/dies-of-int" 'kill -INT $$'
+stub_script "$WORK/says-130" 'exit 130'
+stub_script "$WORK/dies-of-kill" 'kill -KILL $$'
 for case in dies-of-int says-130; do
     build_with "$WORK/$case"
     check "listing $case: the break" "*Break*" "$OUT"
     check "listing $case: exit status" 130 "$STATUS"
-    old_list_kept "listing $case"
+    file_holds "listing $case: the old list byte for byte" "$WORK/voc/KLORDECK.DAT" "$OLD_LIST"
 done
 build_with "$WORK/dies-of-kill"
 check "listing killed: one line says so" "${CRLF}DIR *.VOC > TEMP.DAT ended by signal 9 (Killed)${CRLF}" "$OUT"
 check "listing killed: exit status" 137 "$STATUS"
-old_list_kept "listing killed"
+file_holds "listing killed: the old list byte for byte" "$WORK/voc/KLORDECK.DAT" "$OLD_LIST"
 
 # The program's own DIR under a file-size limit that the listing passes: it
 # dies of SIGXFSZ.
@@ -57,25 +45,24 @@ old_list_kept "listing killed"
 check "listing past the file-size limit: exit status" 153 "$(cat "$WORK/status")"
 check_contains "listing past the file-size limit: one line says so" \
     "DIR *.VOC > TEMP.DAT ended by signal 25" "$(cat "$WORK/out")"
-old_list_kept "listing past the file-size limit"
+file_holds "listing past the file-size limit: the old list byte for byte" "$WORK/voc/KLORDECK.DAT" "$OLD_LIST"
 build_with ""
 check "the next build: exit status" 0 "$STATUS"
 check "the next build: no scratch file of the killed listing left" "KLORDECK.BAK KLORDECK.DAT " \
-    "$(cd "$WORK/voc" && ls | grep -v '\.VOC$' | tr '\n' ' ')"
+    "$(others_in "$WORK/voc")"
 
 # --- the player ---------------------------------------------------------------
 mkdir -p "$WORK/run"
 printf 'ONE  first\r\nTWO  second\r\n' > "$WORK/run/KLORDECK.DAT"
-player() { printf '#!/bin/sh\n%s\n' "$1" > "$WORK/bin/klor"; chmod +x "$WORK/bin/klor"; }
 play_env="env -u COMSPEC PATH=$WORK/bin:$PATH"
 
-player 'kill -INT $$'
+stub_script "$WORK/bin/klor" 'kill -INT $$'
 OUT=$(cd "$WORK/run" && $play_env "$KLORDECK" < /dev/null 2>&1; echo ".$?")
 check "player ended by SIGINT: the break" "*Break*.130" "$OUT"
 
 # SIGTERM and SIGHUP while the player runs: passed on to it, and the
 # program ends as soon as the player has, with 128+N.
-player "echo \$\$ > '$WORK/started.tmp'; mv '$WORK/started.tmp' '$WORK/started'; exec sleep 30"
+stub_script "$WORK/bin/klor" "echo \$\$ > '$WORK/started.tmp'; mv '$WORK/started.tmp' '$WORK/started'; exec sleep 30"
 for signal in TERM HUP; do
     rm -f "$WORK/started"
     (cd "$WORK/run" && exec $play_env "$KLORDECK" < /dev/null > /dev/null 2>&1) &
@@ -90,7 +77,7 @@ for signal in TERM HUP; do
     status=$?
     check "SIG$signal while the player runs: exit status" "$((128 + $(kill -l "$signal")))" "$status"
     check "SIG$signal while the player runs: the player got it" gone \
-        "$(kill -0 "$(cat "$WORK/started")" 2>/dev/null && echo running || echo gone)"
+        "$(process_gone "$(cat "$WORK/started")" && echo gone || echo running)"
 done
 
 # --- at a real terminal -------------------------------------------------------
@@ -98,7 +85,7 @@ tmux_start
 tmux_type_line "cd '$WORK/run'"
 
 # Ctrl-C while the player plays.
-player ": > '$WORK/started'; exec sleep 30"
+stub_script "$WORK/bin/klor" ": > '$WORK/started'; exec sleep 30"
 rm -f "$WORK/started"
 tmux_run_checked "$play_env '$KLORDECK'"
 wait_for_file "$WORK/started" 10 || fail "Ctrl-C: the player did not start"
@@ -110,16 +97,27 @@ check_ended "Ctrl-C at the player" 130
 
 # A player that sets raw mode and then crashes: the mode it was given is
 # put back; one that exits normally keeps the mode it chose.
-player "stty raw -echo; kill -SEGV \$\$"
+stub_script "$WORK/bin/klor" "stty raw -echo; kill -SEGV \$\$"
 tmux_run_checked "$play_env '$KLORDECK'"
 check_ended "a player that crashes in raw mode" 139
+wait_for_screen 'ended by signal 11' 5 > /dev/null
 check_contains "a player that crashes: one line says so" "ended by signal 11" "$(tmux_screen)"
 
-player "stty -echo"
+# The mode that counts is the one saved right after the run: once the
+# shell's prompt is back, its line editor's own mode has no echo either.
+# without_echo SETTINGS: `stty -g` settings with ECHO (bit 8 of the local
+# modes, the fourth field) switched off.
+without_echo() {
+    local fields
+    IFS=: read -ra fields <<< "$1"
+    fields[3]=$(printf '%x' $((0x${fields[3]} & ~8)))
+    (IFS=:; echo "${fields[*]}")
+}
+stub_script "$WORK/bin/klor" "stty -echo"
 tmux_run_checked "$play_env '$KLORDECK'"
 wait_for_file "$WORK/status" 10 || fail "stty -echo: the program did not end"
 check "a player that exits normally: exit status" 0 "$(cat "$WORK/status")"
-check_contains "a player that exits normally keeps the mode it chose" "-echo" \
-    "$(stty -a -F "$(pane '#{pane_tty}')")"
+check "a player that exits normally keeps the mode it chose" "$(without_echo "$(cat "$WORK/before")")" \
+    "$(cat "$WORK/after")"
 
 finish

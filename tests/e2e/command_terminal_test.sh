@@ -25,14 +25,12 @@ tmux_start
 
 # --- the user's mode for the child, raw mode afterwards -------------------
 tmux_run_checked "$driver 'DIR *.VOC > TEMP.DAT' > '$WORK/out'"
-wait_for_file "$WORK/status" 10 || fail "the driver did not end"
-check "exit status" 0 "$(cat "$WORK/status")"
+check_ended "one command" 0
 check "the interpreter gets /C and the command line" "/C|DIR *.VOC > TEMP.DAT|" \
     "$(cat "$WORK/args.DIR *.VOC > TEMP.DAT")"
 check "the child runs in the user's mode" "$(cat "$WORK/before")" "$(cat "$WORK/given.DIR *.VOC > TEMP.DAT")"
 check "raw mode before and after the child" "raw at start: 1
 command 1: raw 1, break 0" "$(cat "$WORK/out")"
-check "the terminal is put back at the end" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
 
 # --- the mode a child leaves is kept --------------------------------------
 tmux_run_checked "$driver change record > '$WORK/out'"
@@ -55,26 +53,22 @@ tmux_run_checked "$driver sleep sleep > '$WORK/out'"
 wait_for_file "$WORK/started" 10 || fail "the child did not start"
 rm -f "$WORK/started"
 tmux_keys C-c
-wait_for_file "$WORK/status" 10 || fail "the driver did not end"
+check_ended "Ctrl-C" 130
 check "Ctrl-C: *Break* after the raw mode line" "raw at start: 1
 *Break*" "$(cat "$WORK/out")"
 [ ! -e "$WORK/finished" ] || fail "the child was not interrupted"
 check "Ctrl-C: the next command does not run" no "$(exists "$WORK/started")"
-check "Ctrl-C: exit status" 130 "$(cat "$WORK/status")"
-check "Ctrl-C: terminal put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
 
 # Ctrl-\: a child killed by SIGQUIT; one line says so, status 128 + 3.
 tmux_run_checked "$driver sleep > '$WORK/out'"
 wait_for_file "$WORK/started" 10 || fail "the child did not start"
 rm -f "$WORK/started"
 tmux_keys 'C-\'
-wait_for_file "$WORK/status" 10 || fail "the driver did not end"
+check_ended "Ctrl-\\" 131
 [ ! -e "$WORK/finished" ] || fail "the child was not interrupted"
-check "Ctrl-\\: exit status" 131 "$(cat "$WORK/status")"
 check "Ctrl-\\: one line says so" "raw at start: 1
 
 sleep ended by signal 3 (Quit)" "$(tr -d '\r' < "$WORK/out")"
-check "Ctrl-\\: terminal put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
 
 # --- no process slot: "Out of memory" -------------------------------------
 # As an ordinary user limited to one process, the child cannot be made.

@@ -6,8 +6,7 @@
 
 mkdir -p "$WORK/voc" "$WORK/bin"
 (cd "$WORK/voc" && awk 'BEGIN { for (i = 1; i <= 20000; i++) printf "F%05d.VOC\n", i }' | xargs touch)
-printf '#!/bin/sh\n' > "$WORK/bin/klor"
-chmod +x "$WORK/bin/klor"
+stub_script "$WORK/bin/klor" ''
 
 build() { (cd "$WORK/voc" && exec env -u COMSPEC "$KLORDECK" "$@" > /dev/null 2>&1); }
 
@@ -26,7 +25,7 @@ list_now() {
     else echo mixed; fi
 }
 
-rounds=30 whole=0 wrong=""
+rounds=30 whole=0 wrong="" failed_builds=""
 for round in $(seq "$rounds"); do
     before=$(list_now)
     build CD < "$WORK/descriptions.a" & a=$!
@@ -34,6 +33,12 @@ for round in $(seq "$rounds"); do
     wait "$a"; status_a=$?
     wait "$b"; status_b=$?
     after=$(list_now)
+    # One build succeeds; the other succeeds too or loses the race for
+    # TEMP.DAT (File not found, 53). Anything else is a failed build.
+    case "$status_a/$status_b" in
+        0/0 | 0/53 | 53/0) ;;
+        *) failed_builds="$failed_builds round $round: statuses $status_a/$status_b;" ;;
+    esac
     # The list is one build's, and a build that failed did not leave it.
     case "$status_a/$status_b" in
         0/0) expected="a b" ;;
@@ -46,6 +51,7 @@ for round in $(seq "$rounds"); do
         *) wrong="$wrong round $round: statuses $status_a/$status_b, list $after;" ;;
     esac
 done
+check "two builds at once: a build succeeded in each round, the other too or lost the race" "" "$failed_builds"
 check "two builds at once: one build's whole list, each of $rounds rounds" "$rounds" "$whole"
 [ -z "$wrong" ] || fail "two builds at once:$wrong"
 check "two builds at once: no scratch file left" "" "$(cd "$WORK/voc" && ls | grep unfinished)"
@@ -54,8 +60,17 @@ check "two builds at once: no scratch file left" "" "$(cd "$WORK/voc" && ls | gr
 # entry and back: every play reads one whole list.
 yes Y | head -n 20000 | tr -d '\n' > "$WORK/all"
 printf 'Y' > "$WORK/one"
-rm -f "$WORK/builds-done"
-(for round in $(seq 10); do build CE < "$WORK/all"; build CE < "$WORK/one"; done; : > "$WORK/builds-done") &
+# The builder runs one build at a time and notes each one's exit status.
+rm -f "$WORK/builds-done" "$WORK/build-statuses"
+(
+    for round in $(seq 10); do
+        for answers in all one; do
+            build CE < "$WORK/$answers"
+            echo "$?" >> "$WORK/build-statuses"
+        done
+    done
+    : > "$WORK/builds-done"
+) &
 builder=$!
 plays=0 failed=0
 while [ ! -e "$WORK/builds-done" ] || [ "$plays" -lt 100 ]; do
@@ -66,6 +81,8 @@ while [ ! -e "$WORK/builds-done" ] || [ "$plays" -lt 100 ]; do
     plays=$((plays + 1))
 done
 wait "$builder"
+check "plays during builds: the 20 builds all succeeded" "20 of 20" \
+    "$(grep -cx 0 "$WORK/build-statuses") of $(wc -l < "$WORK/build-statuses")"
 check "plays during builds: none failed, of $plays" 0 "$failed"
 
 finish

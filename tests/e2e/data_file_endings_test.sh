@@ -7,8 +7,7 @@
 # Answers come through a FIFO, so the test knows where the build waits.
 . "$E2E_LIB"
 
-OLD_LIST=$(printf 'OLD  hand-typed one\r\nOLDER  hand-typed two\r\n.')
-OLD_LIST=${OLD_LIST%.}
+printf -v OLD_LIST 'OLD  hand-typed one\r\nOLDER  hand-typed two\r\n'
 
 # fresh_folder DIR COUNT: COUNT empty VOC files and the old list.
 fresh_folder() {
@@ -16,9 +15,6 @@ fresh_folder() {
     (cd "$1" && awk -v n="$2" 'BEGIN { for (i = 1; i <= n; i++) printf "F%05d.VOC\n", i }' | xargs touch)
     printf '%s' "$OLD_LIST" > "$1/KLORDECK.DAT"
 }
-
-# What besides the VOC files is in the folder.
-others_in() { (cd "$1" && ls | grep -v '\.VOC$' | tr '\n' ' '); }
 
 # start_build DIR LETTERS: klordeck in DIR, reading the FIFO the test
 # writes to on descriptor 3; its output in $WORK/out, its pid in $PID.
@@ -43,10 +39,8 @@ end_build() {
     STATUS=$?
 }
 
-check_old_list_kept() {
-    check "$1: the old list byte for byte" "$(hex_printf '%s' "$OLD_LIST")" \
-        "$(hex_of "$2/KLORDECK.DAT")"
-}
+# check_old_list_kept NAME DIR: the folder's KLORDECK.DAT is the old list.
+check_old_list_kept() { file_holds "$1: the old list byte for byte" "$2/KLORDECK.DAT" "$OLD_LIST"; }
 
 # --- every terminating signal, at a question and in a description ---------
 SIGNALS="TERM HUP QUIT USR1 USR2 ALRM VTALRM PROF XCPU SYS TRAP PWR RTMIN"
@@ -103,8 +97,7 @@ check "the next build: exit status" 0 "$?"
 check "the next build removes the scratch file and keeps the old list" "KLORDECK.BAK KLORDECK.DAT " \
     "$(others_in "$WORK/long")"
 check "the next build: the whole new list" 20000 "$(wc -l < "$WORK/long/KLORDECK.DAT")"
-check "the next build: the old list kept as KLORDECK.BAK" "$(hex_printf '%s' "$OLD_LIST")" \
-    "$(hex_of "$WORK/long/KLORDECK.BAK")"
+file_holds "the next build: the old list kept as KLORDECK.BAK" "$WORK/long/KLORDECK.BAK" "$OLD_LIST"
 
 # --- what callers rely on ---------------------------------------------------
 build_quietly() { (cd "$WORK/voc" && env -u COMSPEC "$KLORDECK" "$@" < /dev/null > "$WORK/out" 2>&1); STATUS=$?; }

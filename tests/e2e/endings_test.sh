@@ -33,10 +33,7 @@ for signal in TERM HUP; do
     tmux_run_checked "'$KLORDECK'"
     wait_for_screen "Hit any key" 10 > /dev/null || fail "SIG$signal: no prompt"
     signal_pane_program "$signal" "$KLORDECK" || fail "SIG$signal: no process"
-    wait_for_file "$WORK/status" 10 || fail "SIG$signal did not end the program"
-    expected=$((128 + $(kill -l "$signal")))
-    check "SIG$signal: exit status" "$expected" "$(cat "$WORK/status")"
-    check "SIG$signal: terminal settings put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+    check_ended "SIG$signal" "$((128 + $(kill -l "$signal")))"
 done
 
 # Every signal that would end a process ends the program through its
@@ -49,9 +46,7 @@ for signal in USR1 USR2 ALRM VTALRM PROF XCPU TERM QUIT; do
     tmux_run_checked "env -u COMSPEC '$KLORDECK' CE"
     wait_for_screen "Include in Data File" 10 > /dev/null || fail "SIG$signal: no question"
     signal_pane_program "$signal" "$KLORDECK" || fail "SIG$signal: no process"
-    wait_for_file "$WORK/status" 10 || fail "SIG$signal did not end the program"
-    check "SIG$signal at a question: exit status" "$((128 + $(kill -l "$signal")))" "$(cat "$WORK/status")"
-    check "SIG$signal at a question: terminal settings put back" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
+    check_ended "SIG$signal at a question" "$((128 + $(kill -l "$signal")))"
     check "SIG$signal at a question: the old list kept" "OLD  kept" "$(tr -d '\r' < "$WORK/voc/KLORDECK.DAT")"
 done
 tmux_type_line "cd '$WORK/empty'"

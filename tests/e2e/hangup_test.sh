@@ -5,26 +5,33 @@
 # the old list stays, instead of spinning on a terminal that is gone.
 . "$E2E_LIB"
 
-OLD_LIST=$(printf 'OLD  hand-typed\r\n.')
-OLD_LIST=${OLD_LIST%.}
+printf -v OLD_LIST 'OLD  hand-typed\r\n'
 mkdir -p "$WORK/voc" "$WORK/empty"
 : > "$WORK/voc/A.VOC"; : > "$WORK/voc/B.VOC"
+
+# A program that spins instead of ending outlives the tmux server: the shell
+# that setsid starts writes its pid to $WORK/session, the process group of the
+# whole session, which is killed when the program did not end (and at exit).
+end_session() {
+    [ -s "$WORK/session" ] && kill -KILL -- "-$(cat "$WORK/session")" 2> /dev/null
+    rm -f "$WORK/session"
+}
+trap 'end_session; cleanup' EXIT
 
 # hang_up_at FOLDER LETTERS PROMPT EXPECTED_STATUS: runs klordeck in a
 # session of its own at the pane, waits for the prompt, closes the terminal.
 hang_up_at() {
     local folder=$1 letters=$2 prompt=$3 expected=$4 name="hang-up at \"$3\""
     printf '%s' "$OLD_LIST" > "$WORK/voc/KLORDECK.DAT"
-    rm -f "$WORK/status"
+    rm -f "$WORK/status" "$WORK/session"
     tmux_start
-    tmux_type_line "cd '$folder' && setsid -w sh -c \"env -u COMSPEC '$KLORDECK' $letters; echo \\\$? > '$WORK/status'\""
+    tmux_type_line "cd '$folder' && setsid -w sh -c \"echo \\\$\\\$ > '$WORK/session'; env -u COMSPEC '$KLORDECK' $letters; echo \\\$? > '$WORK/status'\""
     wait_for_screen "$prompt" 10 > /dev/null || fail "$name: no prompt: $(tmux_screen)"
     tmux_cmd kill-server
-    if wait_for_file "$WORK/status" 10; then pass "$name: the program ends"
-    else fail "$name: the program is still running"; fi
+    if wait_for_file "$WORK/status" 10; then pass "$name: the program ends"; rm -f "$WORK/session"
+    else fail "$name: the program is still running"; end_session; fi
     check "$name: exit status as on SIGHUP" "$expected" "$(cat "$WORK/status" 2>/dev/null)"
-    check "$name: the old list byte for byte" "$(hex_printf '%s' "$OLD_LIST")" \
-        "$(hex_of "$WORK/voc/KLORDECK.DAT")"
+    file_holds "$name: the old list byte for byte" "$WORK/voc/KLORDECK.DAT" "$OLD_LIST"
 }
 
 hang_up_at "$WORK/voc" CE "Include in Data File (Y/N): A" 129

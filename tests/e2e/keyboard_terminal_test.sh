@@ -25,7 +25,6 @@ start_probe() {
     wait_until 10 "$@" || fail "the probe did not ask: $command"
 }
 recorded() { cat "$OUT" 2>/dev/null | tr '\n' ' '; }
-keys() { tmux_keys "$@"; }
 # The cursor shape last set (DECSCUSR), with ESC shown as "^[".
 last_shape() { last_sequence '\[[0-9]* q'; }
 shape_other_than() { [ "$(last_shape)" != "$1" ]; }
@@ -33,24 +32,24 @@ shape_other_than() { [ "$(last_shape)" != "$1" ]; }
 # --- line entry with the editing keys -------------------------------------
 start_probe "'$P' '$OUT' println=Describe: line line" screen_matches '^Describe: *$'
 m=$(marker_row Describe:)
-keys -l "hello world"
-keys C-Left IC
-keys -l "big "
-keys End
-keys -l "!"
-keys F1 Up
+tmux_keys -l "hello world"
+tmux_keys C-Left IC
+tmux_keys -l "big "
+tmux_keys End
+tmux_keys -l "!"
+tmux_keys F1 Up
 check_soon "the echo shows the text" "hello big world!" row $((m + 1))
-keys Enter
-keys -l "xyz"
+tmux_keys Enter
+tmux_keys -l "xyz"
 check_soon "the second entry on the row below the first" "xyz" row $((m + 2))
 # A lone Esc is told from the start of a sequence by the pause after it:
 # the next keys wait until it has blanked the text.
-keys Escape
+tmux_keys Escape
 check_soon "Esc blanks the text" "" row $((m + 2))
-keys -l "cafe"
-keys BSpace
-keys -l "é"
-keys Tab Enter
+tmux_keys -l "cafe"
+tmux_keys BSpace
+tmux_keys -l "é"
+tmux_keys Tab Enter
 check_ended "editing"
 check "the second entry, edited" "café" "$(row $((m + 2)))"
 check "word left, Ins, End, F1 and Up" \
@@ -59,8 +58,8 @@ check "Esc, Backspace, UTF-8 and Tab" "line 6361668220202020" "$(sed -n 2p "$OUT
 
 # --- Ctrl-C and SIGINT in line entry ---------------------------------------
 start_probe "'$P' '$OUT' println=Describe: line" screen_matches '^Describe: *$'
-keys -l "abc"
-keys C-c
+tmux_keys -l "abc"
+tmux_keys C-c
 wait_for_screen '\*Break\*' 5 >/dev/null || fail "Ctrl-C: no *Break* on the screen"
 check "Ctrl-C: *Break* right after the text" "abc*Break*" "$(row $(($(marker_row Describe:) + 1)))"
 answer_console_prompt "Ctrl-C" Space
@@ -68,7 +67,7 @@ check_ended "Ctrl-C"
 check "Ctrl-C: the text is lost" "" "$(recorded)"
 
 start_probe "'$P' '$OUT' println=Describe: line" screen_matches '^Describe: *$'
-keys -l "abc"
+tmux_keys -l "abc"
 wait_for_screen '^abc' 5 >/dev/null || fail "SIGINT: abc was not echoed"
 kill -INT "$(pane_process_pid keyboard_probe)"
 wait_for_screen '\*Break\*' 5 >/dev/null || fail "SIGINT: no *Break* on the screen"
@@ -81,30 +80,30 @@ bells() { tr -cd '\a' < "$WORK/raw" | wc -c; }
 bells_since() { echo $(($(bells) - $1)); }
 start_probe "'$P' '$OUT' println=Describe: line" screen_matches '^Describe: *$'
 rung=$(bells)
-keys -l "a"
-keys C-z C-a
-keys -l "b"
-keys Enter
+tmux_keys -l "a"
+tmux_keys C-z C-a
+tmux_keys -l "b"
+tmux_keys Enter
 check_ended "Ctrl-Z"
 check "Ctrl-Z: nothing stored, Ctrl-A as 01h" "line 610162 " "$(recorded)"
 check_soon "Ctrl-Z: the bell rang once" 1 bells_since "$rung"
 
 # --- the cursor while line entry waits ---------------------------------------
 start_probe "'$P' '$OUT' println=Describe: line" screen_matches '^Describe: *$'
-keys -l "abc"
+tmux_keys -l "abc"
 wait_for_screen '^abc' 5 >/dev/null || fail "cursor: abc was not echoed"
 check "the cursor shows while line entry waits" 1 "$(pane '#{cursor_flag}')"
 # Each run ends with the terminal's own shape: what line entry sets differs.
-wait_until 5 shape_other_than '^[[0 q'
+wait_until 5 shape_other_than '^[[0 q' || fail "line entry set no cursor shape of its own: [$(last_shape)]"
 overwrite=$(last_shape)
-keys IC
+tmux_keys IC
 wait_until 5 shape_other_than "$overwrite"
 insert=$(last_shape)
 [ -n "$overwrite" ] && [ "$overwrite" != "$insert" ] && pass "Ins changes the cursor shape ($overwrite to $insert)" \
     || fail "Ins changes the cursor shape: [$overwrite] then [$insert]"
-keys Left
+tmux_keys Left
 check_soon "Left switches insert off: the overwrite shape again" "$overwrite" last_shape
-keys Enter
+tmux_keys Enter
 check_ended "cursor shape"
 check_soon "the terminal's own cursor shape is put back at the end" '^[[0 q' last_shape
 
@@ -112,30 +111,30 @@ check_soon "the terminal's own cursor shape is put back at the end" '^[[0 q' las
 X75=$(printf '%75s' '' | tr ' ' x)
 start_probe "'$P' '$OUT' println=Wrap: print=$X75 line" screen_matches '^Wrap: *$'
 m=$(marker_row Wrap:)
-keys -l "abcdefghij"
-keys Home
-keys -l "Z"
+tmux_keys -l "abcdefghij"
+tmux_keys Home
+tmux_keys -l "Z"
 check_soon "the entry fills the row" "${X75}Zbcde" row $((m + 1))
 check "... and goes on on the next" "fghij" "$(row $((m + 2)))"
 check_soon "Home went back across the edge of the row: the cursor after Z" "76 $m" pane '#{cursor_x} #{cursor_y}'
-keys End
-keys BSpace BSpace BSpace BSpace BSpace BSpace
+tmux_keys End
+tmux_keys BSpace BSpace BSpace BSpace BSpace BSpace
 check_soon "Backspace across the edge blanks the next row" "" row $((m + 2))
-keys Enter
+tmux_keys Enter
 check_ended "wrap"
 check "wrap: the text" "line 5a626364" "$(recorded | sed 's/ $//')"
 
 # --- key poll -------------------------------------------------------------
 records() { cat "$OUT" 2>/dev/null | wc -l; }
 start_probe "'$P' '$OUT' println=Include: poll poll poll poll poll" screen_matches '^Include: *$'
-keys -l "y"
-keys F1
-keys C-c
+tmux_keys -l "y"
+tmux_keys F1
+tmux_keys C-c
 # Ctrl-Break while key poll waits for the fourth key: dropped.
 wait_until 5 output_is 3 records || fail "key poll: the first three keys were not taken"
 kill -INT "$(pane_process_pid keyboard_probe)"
-keys C-Left
-keys M-y
+tmux_keys C-Left
+tmux_keys M-y
 check_ended "key poll"
 check "y, F1, Ctrl-C as 03h, no Ctrl-Break, Ctrl-Left, Alt-Y" \
     "poll 79 poll 003b poll 03 poll 0073 poll 0015 " "$(recorded)"
@@ -143,8 +142,8 @@ check "y, F1, Ctrl-C as 03h, no Ctrl-Break, Ctrl-Left, Alt-Y" \
 # --- standard output redirected, standard input the terminal ---------------
 rm -f "$WORK/stdout"
 start_probe "'$P' '$OUT' println=Describe: line > '$WORK/stdout'" grep -qs Describe: "$WORK/stdout"
-keys -l "abc"
-keys Left BSpace Enter
+tmux_keys -l "abc"
+tmux_keys Left BSpace Enter
 check_ended "redirected output"
 check "standard output gets the prompt, then only the text and its line break" \
     "$(hex_printf 'Describe:\r\nac\r\n')" "$(hex_of "$WORK/stdout")"

@@ -47,6 +47,17 @@ hex_of() { od -An -v -tx1 "$1" | tr -d ' \n'; }
 # The bytes printf makes of its arguments, as hex: what hex_of should give.
 hex_printf() { printf "$@" | od -An -v -tx1 | tr -d ' \n'; }
 
+# file_holds NAME FILE CONTENT: checks that FILE holds CONTENT byte for byte
+# (a text with its line breaks kept, as `printf -v` makes it).
+file_holds() { check "$1" "$(hex_printf '%s' "$3")" "$(hex_of "$2")"; }
+
+# others_in DIR: what besides the VOC files is in the folder, on one line.
+others_in() { (cd "$1" && ls | grep -v '\.VOC$' | tr '\n' ' '); }
+
+# stub_script PATH BODY: a shell script that runs BODY (a test's player or
+# interpreter), made executable.
+stub_script() { printf '#!/bin/sh\n%s\n' "$2" > "$1" && chmod +x "$1"; }
+
 # --- waiting for a condition ---------------------------------------------
 # Every wait is for something the test can see, with a deadline, never a
 # fixed time: the machine may be loaded.
@@ -133,7 +144,7 @@ screen_blank_below_first_row() { [ -z "$(tmux_screen | sed -n '2,$p' | tr -d ' \
 # Clears the pane, so a wait for text sees only what comes next.
 tmux_clear() {
     tmux_type_line "clear"
-    wait_until 5 screen_blank_below_first_row
+    wait_until 5 screen_blank_below_first_row || { fail "the pane was not cleared: $(tmux_screen)"; return 1; }
     tmux_cmd clear-history -t e2e
 }
 

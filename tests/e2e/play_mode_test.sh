@@ -11,8 +11,7 @@ printf 'PLAYER RAN\n'
 PLAYER
 chmod +x "$WORK/bin/klor"
 
-CRLF=$(printf '\r\n.')
-CRLF=${CRLF%.}
+printf -v CRLF '\r\n'
 HELP="The format of the Klordeck file is as follows:${CRLF}Filename Description${CRLF}Filename Description${CRLF}etc.${CRLF}"
 NOON='@2026-12-23 12:00:00 i0.0'
 MIDNIGHT='@2026-12-23 00:00:00 i0.0'

@@ -33,6 +33,7 @@ wait_for_terminal_size() {
 for lines in 5 30; do
     name="after $lines lines"
     tmux_cmd resize-window -t e2e -x 80 -y 25
+    wait_for_terminal_size 80 25
     rm -f "$WORK/voc/KLORDECK.DAT"
     tmux_run_checked "clear; for i in \$(seq 1 $lines); do echo line\$i; done; env -u COMSPEC '$KLORDECK' CD"
     wait_for_screen '^Description for .Voc file: A' 10 > /dev/null || fail "$name: no prompt"
@@ -72,6 +73,7 @@ done
 # follows right below the first, where the terminal moved it.
 : > "$WORK/voc/B.VOC"
 tmux_cmd resize-window -t e2e -x 80 -y 25
+wait_for_terminal_size 80 25
 tmux_run_checked "clear; for i in \$(seq 1 30); do echo line\$i; done; env -u COMSPEC '$KLORDECK' CE"
 wait_for_screen '^Include in Data File (Y/N): A' 10 > /dev/null || fail "question: no first question"
 tmux_cmd resize-window -t e2e -x 30 -y 10
@@ -86,7 +88,6 @@ check "question at 30x10: the second question's prompt" "Include in Data File (Y
 check "question at 30x10: its name does not fit on the row and starts the next" "B" \
     "$(row $((r + 1)))"
 tmux_keys n
-wait_for_file "$WORK/status" 10 || fail "question: the program did not end"
-check "question: exit status" 0 "$(cat "$WORK/status")"
+check_ended "question" 0
 
 finish

@@ -69,9 +69,8 @@ check_soon "line entry shows the cursor" 1 pane '#{cursor_flag}'
 check "... after the echo" "7 $((t - 1))" "$(pane '#{cursor_x} #{cursor_y}')"
 check_soon "... in the insert shape" '^[[1 q' last_sequence '\[[0-9]* q'
 touch "$WORK/go2"
-wait_for_file "$WORK/status" 10 || fail "the probe did not end after the wait"
+check_ended "line entry's echo" 0
 check_soon "the cursor shape is put back" '^[[0 q' last_sequence '\[[0-9]* q'
-check "terminal settings put back after line entry's echo" "$(cat "$WORK/before")" "$(cat "$WORK/after")"
 
 # --- keys typed ahead of the cursor position report -----------------------
 # The shell waits at a marker until the keys are in, so they come before the
@@ -84,7 +83,7 @@ wait_for_screen 'xyz' 5 >/dev/null || fail "typeahead: xyz was not echoed"
 : > "$WORK/typed"
 wait_for_screen 'QUEUE:' 5 >/dev/null || fail "the queue was not shown"
 check_contains "keys typed before start-up are kept for the keyboard, in order" "QUEUE:78797a" "$(tmux_screen)"
-wait_for_file "$WORK/status" 10 || fail "the typeahead probe did not end"
+check_ended "typeahead" 0
 
 # --- a terminal whose locale is not UTF-8 ---------------------------------
 run_probe "LC_ALL=C $P 'N\\x82\\x01\\x00Z'" "C locale"

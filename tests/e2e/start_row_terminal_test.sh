@@ -8,8 +8,7 @@
 
 mkdir -p "$WORK/voc" "$WORK/bin"
 : > "$WORK/voc/A.VOC"
-printf '#!/bin/sh\nexit 0\n' > "$WORK/bin/klor"
-chmod +x "$WORK/bin/klor"
+stub_script "$WORK/bin/klor" 'exit 0'
 tmux_start
 tmux_type_line "cd '$WORK/voc'"
 
@@ -46,8 +45,6 @@ start() {
     tmux_run_checked "clear; for i in \$(seq 1 $1); do echo line\$i; done; $2"
 }
 
-ended() { check_ended "$1" 0; }
-
 for lines in 0 5 23 30; do
     start_row=$((lines < 24 ? lines + 1 : 25))
     at=$(first_row "$start_row" 1)
@@ -57,7 +54,7 @@ for lines in 0 5 23 30; do
     wait_for_screen '^Include in Data File (Y/N): A' 10 > /dev/null || fail "$name: no question"
     check_first "$name" "Include in Data File (Y/N): A" "$at" "$lines"
     tmux_keys n
-    ended "$name"
+    check_ended "$name" 0
 
     name="CD from row $start_row"
     start "$lines" "$run CD"
@@ -67,7 +64,7 @@ for lines in 0 5 23 30; do
     check_first "$name" "Description for .Voc file: A" "$at" "$lines"
     check "$name: the entry on the row below" "hi" "$(row $((at + 1)))"
     tmux_keys Enter
-    ended "$name"
+    check_ended "$name" 0
 
     name="CB from row $start_row"
     start "$lines" "$run CB"
@@ -80,12 +77,14 @@ for lines in 0 5 23 30; do
         "Description for .Voc file: A" "$(row $((include_row + 1)))"
     tmux_keys -l hi
     tmux_keys Enter
-    ended "$name"
+    check_ended "$name" 0
 
     name="play mode's description from row $start_row"
     printf 'ONE  a sound\r\nTWO  a sound\r\n' > "$WORK/voc/KLORDECK.DAT"
     tmux_run_checked "clear; for i in \$(seq 1 $lines); do echo line\$i; done; $run D"
-    ended "$name"
+    check_ended "$name" 0
+    # The run has ended, but the pane may not show its last line yet.
+    wait_for_screen '^  a sound' 10 > /dev/null
     check_first "$name" "  a sound" "$at" "$lines"
 
     # Standard output redirected: the prompt goes there, the echo of the
@@ -98,13 +97,14 @@ for lines in 0 5 23 30; do
     wait_for_screen '^hi' 10 > /dev/null || fail "$name: no echo"
     check_first "$name" "hi" "$echo_at" "$lines"
     tmux_keys Enter
-    ended "$name"
+    check_ended "$name" 0
 
     # Standard input redirected: Y, a description ended by CR.
     name="CB < input from row $start_row"
     block_at=$(first_row "$start_row" 3)
     start "$lines" "printf 'Ydesc\\r' | $run CB"
-    ended "$name"
+    check_ended "$name" 0
+    wait_for_screen '^desc *$' 10 > /dev/null
     check_first "$name" "Include in Data File (Y/N): A" "$block_at" "$lines"
     check "$name: the prompt below it" "Description for .Voc file: A" "$(row $((block_at + 1)))"
     check "$name: the echo below that" "desc" "$(row $((block_at + 2)))"
