@@ -1,5 +1,6 @@
 // Runs a piece of the program up to its ending, as run_program() would, and
-// gives what it wrote to standard output and its exit status.
+// gives what it wrote to standard output and its exit status; and keeps the
+// steps added to the ending to the test that sets them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,5 +28,18 @@ inline Ended run_to_ending(const std::function<void()>& body) {
     platform::stdout_flush();
     return {::testing::internal::GetCapturedStdout(), status};
 }
+
+// The added ending steps as they stand, put back when the object goes: what
+// a test sets there, or start-up adds, reaches no later test.
+class KeptEndingSteps {
+public:
+    KeptEndingSteps() = default;
+    ~KeptEndingSteps() { added_steps() = saved_; }
+    KeptEndingSteps(const KeptEndingSteps&) = delete;
+    KeptEndingSteps& operator=(const KeptEndingSteps&) = delete;
+
+private:
+    AddedSteps saved_ = added_steps();
+};
 
 }  // namespace klordeck::testing_support
