@@ -37,14 +37,11 @@ using testing_support::write_file;
 // directory, with the ending steps closing every file as in the program.
 class TextFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        added_steps().close_all_files = [] { close_files_at_ending(); };
-    }
     void TearDown() override {
         run_to_ending([] { close_all_files(); });
-        added_steps().close_all_files = nullptr;
     }
 
+    testing_support::FilesClosedAtEnding closing_;
     testing_support::ScratchFolder folder_{"klordeck-files"};
     testing_support::FailingFileHost host_;
 };
