@@ -502,10 +502,7 @@ TEST_F(TextFiles, DeleteMatchesNamesInEitherCase) {
                   delete_files("temp.dat");
               }),
               "");
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(".")) left.push_back(entry.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"d.tmp", "keep.dat"}));
+    EXPECT_EQ(folder_names(), (std::vector<std::string>{"d.tmp", "keep.dat"}));
 }
 
 // A link counts as what it leads to: a link to a file is deleted (the file
