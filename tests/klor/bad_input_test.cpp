@@ -15,10 +15,6 @@ Bytes with(Bytes bytes, std::size_t at, std::uint8_t value) {
     bytes[at] = value;
     return bytes;
 }
-Bytes cut(Bytes bytes, std::size_t drop) {
-    bytes.resize(bytes.size() - drop);
-    return bytes;
-}
 Bytes first(Bytes bytes, std::size_t keep) {
     bytes.resize(keep);
     return bytes;
@@ -70,9 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadVoc,
     testing::Values(BadFile{"Empty", {}, "not a VOC file"},
                     BadFile{"Text", {'R', 'I', 'F', 'F', 'x', 'x', 'x', 'x', 'W', 'A', 'V', 'E'}, "not a VOC file"},
-                    BadFile{"ShortHeader", cut(kGood, kGood.size() - 25), "not a VOC file"},
+                    BadFile{"ShortHeader", first(kGood, 25), "not a VOC file"},
                     BadFile{"HeaderSizePastTheEnd", with(kGood, 21, 0x10), "header size"},
-                    BadFile{"LengthPastTheEnd", cut(kGood, 2), "runs past the end of the file"},
+                    BadFile{"LengthPastTheEnd", first(kGood, kGood.size() - 2), "runs past the end of the file"},
                     BadFile{"HugeLength", with(Voc().block(1, {156, 0}).bytes(), 29, 0xFF),
                             "runs past the end of the file"},
                     BadFile{"SoundBlockWithoutCodec", Voc().block(1, {156}).bytes(), "too short"},
