@@ -9,8 +9,6 @@
 namespace klor::test {
 namespace {
 
-constexpr unsigned k10000Hz = 156;
-
 Bytes with(Bytes bytes, std::size_t at, std::uint8_t value) {
     bytes[at] = value;
     return bytes;

@@ -8,8 +8,6 @@ namespace klor::test {
 namespace {
 namespace fs = std::filesystem;
 
-const fs::path kExamples = KLOR_EXAMPLES;
-
 std::vector<fs::path> demo_sounds() {
     std::vector<fs::path> sounds;
     for (const auto& entry : fs::directory_iterator(kExamples))

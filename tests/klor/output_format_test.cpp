@@ -10,9 +10,6 @@
 namespace klor::test {
 namespace {
 
-constexpr unsigned k8000Hz = 131;
-using Samples = std::vector<std::int16_t>;
-
 struct Written {
     SoxInfo info;
     Samples samples;

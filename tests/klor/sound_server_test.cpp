@@ -14,11 +14,8 @@ namespace klor::test {
 namespace {
 namespace fs = std::filesystem;
 
-using Samples = std::vector<std::int16_t>;
 constexpr unsigned kRate = SoundServer::kRate;
 constexpr unsigned kChannels = SoundServer::kChannels;
-
-const fs::path kExamples = KLOR_EXAMPLES;
 
 std::vector<double> channel_of(const Samples& interleaved, unsigned channel) {
     std::vector<double> out;
@@ -117,9 +114,9 @@ TEST_F(SoundServerTest, TheDeviceIsOpenedOncePerFile) {
     };
     const fs::path file = work_.write("MIXED.VOC", Voc()
                                                        .new_sound(11025, 16, 1, 4, tone(11025, 0.2))
-                                                       .silence(800, 131)  // 0.1 s at 8000 Hz
+                                                       .silence(800, k8000Hz)  // 0.1 s
                                                        .new_sound(22050, 16, 1, 4, tone(22050, 0.2))
-                                                       .silence(400, 131)
+                                                       .silence(400, k8000Hz)
                                                        .new_sound(11025, 16, 1, 4, tone(11025, 0.1))
                                                        .end()
                                                        .bytes());
