@@ -24,19 +24,6 @@ Bytes plus(Bytes bytes, const Bytes& tail) {
 
 const Bytes kGood = Voc().sound(k10000Hz, 0, {129, 130}).end().bytes();
 
-struct Played {
-    Outcome run;
-    std::uint64_t frames;
-};
-
-Played play(const Bytes& file) {
-    ScratchFolder dir;
-    dir.write("BAD.VOC", file);
-    Played played{run_klor(dir.path(), {"-o", "out.wav", "BAD"}), 0};
-    played.frames = sox_info(dir.path() / "out.wav").frames;
-    return played;
-}
-
 void expect_one_line_about_the_file(const Outcome& run) {
     EXPECT_EQ(run.err.rfind("klor: BAD.VOC: ", 0), 0u) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
@@ -100,9 +87,9 @@ void PrintTo(const Damaged& c, std::ostream* out) { *out << c.name; }
 class DamagedFile : public testing::TestWithParam<Damaged> {};
 
 TEST_P(DamagedFile, PlaysEveryWholeFrameItHolds) {
-    const Played played = play(GetParam().file);
+    const Wav played = play_to_wav(GetParam().file, "BAD");
     EXPECT_EQ(played.run.status, GetParam().status) << played.run.err;
-    EXPECT_EQ(played.frames, GetParam().frames);
+    EXPECT_EQ(played.info.frames, GetParam().frames);
     if (GetParam().status == 0) EXPECT_EQ(played.run.err, "");
     else expect_one_line_about_the_file(played.run);
 }

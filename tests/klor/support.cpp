@@ -165,6 +165,15 @@ SoxInfo sox_info(const fs::path& file) {
     return info;
 }
 
+Wav play_to_wav(const Bytes& voc, const std::string& name) {
+    const ScratchFolder dir;
+    dir.write(name + ".VOC", voc);
+    Wav wav{run_klor(dir.path(), {"-o", "out.wav", name}), {}, {}};
+    wav.info = sox_info(dir.path() / "out.wav");
+    wav.samples = sox_samples(dir.path() / "out.wav");
+    return wav;
+}
+
 Bytes read_bytes(const fs::path& file) {
     const std::string bytes = read_file(file);
     return Bytes(bytes.begin(), bytes.end());

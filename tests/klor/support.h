@@ -84,6 +84,15 @@ struct SoxInfo {
 };
 SoxInfo sox_info(const std::filesystem::path& file);
 
+// A VOC file written as `name`.VOC in a scratch folder and played by klor
+// into a WAV file there: the run, and the WAV as sox reads it.
+struct Wav {
+    Outcome run;
+    SoxInfo info;
+    Samples samples;
+};
+Wav play_to_wav(const Bytes& voc, const std::string& name);
+
 Bytes read_bytes(const std::filesystem::path& file);
 // 16-bit little-endian samples, as sox writes them raw.
 Samples read_s16(const std::filesystem::path& file);
