@@ -92,7 +92,7 @@ TEST_F(LineEntryEcho, AfterAResizeTheWholeTextIsDrawnAgainAtTheNewWidth) {
         grid->fill_row(1, 'P');
         grid->fill_row(2, '#');
         grid->fill_row(3, '#');
-        grid->set_cells(4, 1, "##");
+        grid->put(4, 1, "##");
     };
     // F1 draws the text typed so far; the window changes while the next key
     // is awaited.

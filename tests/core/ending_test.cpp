@@ -74,11 +74,11 @@ void close_files_failing_once() {
 }
 
 TEST(Endings, AFailureWhileFilesAreClosedIsReportedAndTheClosingStartsAgain) {
+    const testing_support::KeptEndingSteps kept;
     added_steps().close_all_files = close_files_failing_once;
     closing_log.clear();
     failures_left = 1;
     const auto ended = run_to_ending([] { end_program(); });
-    added_steps().close_all_files = nullptr;
     EXPECT_EQ(closing_log.size(), 2u);
     EXPECT_EQ(ended.output.find("\r\nDisk full in module KLORDECK"), 0u) << ended.output;
     EXPECT_EQ(ended.status, 61);

@@ -9,14 +9,8 @@
 namespace klor::test {
 namespace {
 
-constexpr unsigned k10000Hz = 156;
-
 Bytes with(Bytes bytes, std::size_t at, std::uint8_t value) {
     bytes[at] = value;
-    return bytes;
-}
-Bytes cut(Bytes bytes, std::size_t drop) {
-    bytes.resize(bytes.size() - drop);
     return bytes;
 }
 Bytes first(Bytes bytes, std::size_t keep) {
@@ -29,19 +23,6 @@ Bytes plus(Bytes bytes, const Bytes& tail) {
 }
 
 const Bytes kGood = Voc().sound(k10000Hz, 0, {129, 130}).end().bytes();
-
-struct Played {
-    Outcome run;
-    std::uint64_t frames;
-};
-
-Played play(const Bytes& file) {
-    ScratchFolder dir;
-    dir.write("BAD.VOC", file);
-    Played played{run_klor(dir.path(), {"-o", "out.wav", "BAD"}), 0};
-    played.frames = sox_info(dir.path() / "out.wav").frames;
-    return played;
-}
 
 void expect_one_line_about_the_file(const Outcome& run) {
     EXPECT_EQ(run.err.rfind("klor: BAD.VOC: ", 0), 0u) << run.err;
@@ -68,23 +49,23 @@ TEST_P(BadVoc, GivesOneLineAndStatusThree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadVoc,
-    testing::Values(BadFile{"Empty", {}, "not a VOC file"},
-                    BadFile{"Text", {'R', 'I', 'F', 'F', 'x', 'x', 'x', 'x', 'W', 'A', 'V', 'E'}, "not a VOC file"},
-                    BadFile{"ShortHeader", cut(kGood, kGood.size() - 25), "not a VOC file"},
-                    BadFile{"HeaderSizePastTheEnd", with(kGood, 21, 0x10), "header size"},
-                    BadFile{"LengthPastTheEnd", cut(kGood, 2), "runs past the end of the file"},
-                    BadFile{"HugeLength", with(Voc().block(1, {156, 0}).bytes(), 29, 0xFF),
-                            "runs past the end of the file"},
-                    BadFile{"SoundBlockWithoutCodec", Voc().block(1, {156}).bytes(), "too short"},
-                    BadFile{"SilenceWithoutRate", Voc().block(3, {1, 0}).bytes(), "too short"},
-                    BadFile{"ShortNewSoundBlock", Voc().block(9, {0x40, 0x1F, 0, 0, 16, 1}).end().bytes(), "too short"},
-                    BadFile{"UnknownCodec", Voc().sound(156, 5, {1, 2}).bytes(), "unknown codec 5"},
-                    BadFile{"UnknownNewCodec", Voc().new_sound(8000, 8, 1, 0x101, {1}).bytes(), "unknown codec 257"},
-                    BadFile{"NoChannels", Voc().new_sound(8000, 8, 0, 0, {1}).bytes(), "channel count 0"},
-                    BadFile{"NoRate", Voc().new_sound(0, 8, 1, 0, {1}).bytes(), "sample rate 0"},
-                    BadFile{"ContinuationOfNothing", Voc().more({1, 2}).bytes(), "continues no sound"},
-                    BadFile{"RepeatInsideRepeat", Voc().repeat(1).repeat(1).sound(156, 0, {1}).repeat_end().bytes(),
-                            "repeat inside a repeat"}),
+    testing::Values(
+        BadFile{"Empty", {}, "not a VOC file"},
+        BadFile{"Text", {'R', 'I', 'F', 'F', 'x', 'x', 'x', 'x', 'W', 'A', 'V', 'E'}, "not a VOC file"},
+        BadFile{"ShortHeader", first(kGood, 25), "not a VOC file"},
+        BadFile{"HeaderSizePastTheEnd", with(kGood, 21, 0x10), "header size"},
+        BadFile{"LengthPastTheEnd", first(kGood, kGood.size() - 2), "runs past the end of the file"},
+        BadFile{"HugeLength", with(Voc().block(1, {k10000Hz, 0}).bytes(), 29, 0xFF), "runs past the end of the file"},
+        BadFile{"SoundBlockWithoutCodec", Voc().block(1, {k10000Hz}).bytes(), "too short"},
+        BadFile{"SilenceWithoutRate", Voc().block(3, {1, 0}).bytes(), "too short"},
+        BadFile{"ShortNewSoundBlock", Voc().block(9, {0x40, 0x1F, 0, 0, 16, 1}).end().bytes(), "too short"},
+        BadFile{"UnknownCodec", Voc().sound(k10000Hz, 5, {1, 2}).bytes(), "unknown codec 5"},
+        BadFile{"UnknownNewCodec", Voc().new_sound(8000, 8, 1, 0x101, {1}).bytes(), "unknown codec 257"},
+        BadFile{"NoChannels", Voc().new_sound(8000, 8, 0, 0, {1}).bytes(), "channel count 0"},
+        BadFile{"NoRate", Voc().new_sound(0, 8, 1, 0, {1}).bytes(), "sample rate 0"},
+        BadFile{"ContinuationOfNothing", Voc().more({1, 2}).bytes(), "continues no sound"},
+        BadFile{"RepeatInsideRepeat", Voc().repeat(1).repeat(1).sound(k10000Hz, 0, {1}).repeat_end().bytes(),
+                "repeat inside a repeat"}),
     klordeck::testing_support::CaseName{});
 
 // A file cut anywhere, and other files that other players take: the frames
@@ -106,9 +87,9 @@ void PrintTo(const Damaged& c, std::ostream* out) { *out << c.name; }
 class DamagedFile : public testing::TestWithParam<Damaged> {};
 
 TEST_P(DamagedFile, PlaysEveryWholeFrameItHolds) {
-    const Played played = play(GetParam().file);
+    const Wav played = play_to_wav(GetParam().file, "BAD");
     EXPECT_EQ(played.run.status, GetParam().status) << played.run.err;
-    EXPECT_EQ(played.frames, GetParam().frames);
+    EXPECT_EQ(played.info.frames, GetParam().frames);
     if (GetParam().status == 0) EXPECT_EQ(played.run.err, "");
     else expect_one_line_about_the_file(played.run);
 }

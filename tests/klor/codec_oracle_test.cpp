@@ -70,12 +70,12 @@ Bytes adpcm(unsigned codec, std::size_t bytes, unsigned seed) {
     Bytes data{128};  // the reference byte
     const Bytes codes = random_bytes(bytes, seed);
     data.insert(data.end(), codes.begin(), codes.end());
-    return Voc().sound(156, codec, data).end().bytes();
+    return Voc().sound(k10000Hz, codec, data).end().bytes();
 }
 
 // The second block has no reference byte: the predictor and step go on.
 Bytes adpcm_continued(unsigned codec) {
-    return Voc().sound(156, codec, Bytes{100, 0x77, 0x7F, 0xF1}).more(random_bytes(300, codec)).end().bytes();
+    return Voc().sound(k10000Hz, codec, Bytes{100, 0x77, 0x7F, 0xF1}).more(random_bytes(300, codec)).end().bytes();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "klor/support.h"
+#include "support/crlf_lines.h"
 
 namespace klor::test {
 namespace {
 namespace fs = std::filesystem;
-
-const fs::path kExamples = KLOR_EXAMPLES;
 
 std::vector<fs::path> demo_sounds() {
     std::vector<fs::path> sounds;
@@ -41,11 +40,8 @@ TEST(Examples, DataFileListsTheSoundsWithDescriptions) {
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.find('\x1A'), std::string::npos) << "no end-of-file byte";
     ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
-    std::size_t lines = 0;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find("\r\n", start);
-        ASSERT_NE(end, std::string::npos);
-        const std::string line = text.substr(start, end - start);
+    const std::vector<std::string> lines = klordeck::testing_support::lines_of(text);
+    for (const std::string& line : lines) {
         EXPECT_EQ(line.find('\n'), std::string::npos) << "bare LF in: " << line;
         const std::size_t blanks = line.find("  ");
         ASSERT_NE(blanks, std::string::npos) << "no description in: " << line;
@@ -53,10 +49,8 @@ TEST(Examples, DataFileListsTheSoundsWithDescriptions) {
         EXPECT_LE(base.size(), 8u) << line;
         EXPECT_TRUE(fs::is_regular_file(kExamples / (base + ".VOC"))) << line;
         EXPECT_GT(line.size(), blanks + 2) << line;
-        ++lines;
-        start = end + 2;
     }
-    EXPECT_EQ(lines, demo_sounds().size());
+    EXPECT_EQ(lines.size(), demo_sounds().size());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace klor::test {
 namespace {
 
-const Bytes kBeep = Voc().sound(156, 0, Bytes(100, 140)).end().bytes();
+const Bytes kBeep = Voc().sound(k10000Hz, 0, Bytes(100, 140)).end().bytes();
 
 struct Lookup {
     const char* name;
@@ -166,12 +166,12 @@ TEST(Klor, NamesAreShownWithControlBytesEscaped) {
 TEST(Klor, EndlessRepeatIsWrittenOnceToAFile) {
     ScratchFolder dir;
     dir.write("LOOP.VOC", Voc()
-                              .sound(156, 0, Bytes(10, 150))
+                              .sound(k10000Hz, 0, Bytes(10, 150))
                               .repeat(0xFFFF)
-                              .sound(156, 0, Bytes(100, 140))
-                              .silence(50, 156)
+                              .sound(k10000Hz, 0, Bytes(100, 140))
+                              .silence(50, k10000Hz)
                               .repeat_end()
-                              .sound(156, 0, Bytes(20, 130))
+                              .sound(k10000Hz, 0, Bytes(20, 130))
                               .end()
                               .bytes());
     const Outcome run = run_klor(dir.path(), {"-q", "-o", "out.wav", "loop"});
@@ -182,7 +182,8 @@ TEST(Klor, EndlessRepeatIsWrittenOnceToAFile) {
 
 TEST(Klor, WavLastsAsLongAsTheSoundWithItsRepeats) {
     ScratchFolder dir;
-    dir.write("LOOP.VOC", Voc().repeat(2).sound(156, 0, Bytes(100, 140)).repeat_end().silence(50, 156).end().bytes());
+    dir.write("LOOP.VOC",
+              Voc().repeat(2).sound(k10000Hz, 0, Bytes(100, 140)).repeat_end().silence(50, k10000Hz).end().bytes());
     const Outcome run = run_klor(dir.path(), {"-q", "-o", "out.wav", "loop"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto info = sox_info(dir.path() / "out.wav");

@@ -10,20 +10,11 @@
 namespace klor::test {
 namespace {
 
-constexpr unsigned k8000Hz = 131;
-using Samples = std::vector<std::int16_t>;
-
-struct Written {
-    SoxInfo info;
-    Samples samples;
-};
-
-Written write_wav(const Bytes& voc) {
-    ScratchFolder dir;
-    dir.write("SOUND.VOC", voc);
-    const Outcome run = run_klor(dir.path(), {"-q", "-o", "out.wav", "SOUND"});
-    EXPECT_EQ(run.status, 0) << run.err;
-    return {sox_info(dir.path() / "out.wav"), sox_samples(dir.path() / "out.wav")};
+// The WAV of a file that klor must take whole.
+Wav write_wav(const Bytes& voc) {
+    Wav wav = play_to_wav(voc, "SOUND");
+    EXPECT_EQ(wav.run.status, 0) << wav.run.err;
+    return wav;
 }
 
 TEST(OutputFormat, LeadingSilenceTakesTheFormatOfTheSoundAfterIt) {

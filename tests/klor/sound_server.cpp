@@ -89,23 +89,16 @@ SoundServer::SoundServer() {
     if (!up) throw std::runtime_error("the sound server did not start:\n" + log());
 }
 
-SoundServer::~SoundServer() {
-    events_.reset();
-    recorder_.reset();
-    daemon_.reset();
-}
-
 std::string SoundServer::log() const { return read_file(dir_.path() / "pulseaudio.log"); }
 
 Outcome SoundServer::run(const std::string& command, const fs::path& folder) const {
     return run_shell(env_ + " " + command, folder);
 }
 
-void SoundServer::start_recording(const fs::path& file) {
-    recording_ = file;
+void SoundServer::start_recording() {
     recorder_ = std::make_unique<Background>(
         env_ + " parec -d " + kSink + ".monitor --raw --format=s16le --rate=" + std::to_string(kRate) +
-        " --channels=" + std::to_string(kChannels) + " --latency-msec=20 >'" + file.string() + "'");
+        " --channels=" + std::to_string(kChannels) + " --latency-msec=20 >'" + recording_.string() + "'");
     const bool connected =
         wait_until([&] { return !run("pactl list short source-outputs", dir_.path()).out.empty(); }, kStartDeadline);
     if (!connected) throw std::runtime_error("the recording did not start:\n" + log());

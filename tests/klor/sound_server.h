@@ -42,20 +42,19 @@ public:
 
     // Starts the server and waits until it answers. Throws std::runtime_error.
     SoundServer();
-    ~SoundServer();
 
-    const std::filesystem::path& folder() const { return dir_.path(); }
-    // The environment that points the sound libraries at this server.
-    const std::string& env() const { return env_; }
-    // Runs a shell command in that environment, in `folder`.
+    // Runs a shell command in `folder`, with the environment that points the
+    // sound libraries at this server.
     Outcome run(const std::string& command, const std::filesystem::path& folder) const;
 
-    // Records the sink's monitor (16-bit, kRate, kChannels) into `file`;
-    // returns once the recording stream is connected.
-    void start_recording(const std::filesystem::path& file);
+    // Records the sink's monitor (16-bit, kRate, kChannels) into a file of
+    // the server's folder; returns once the recording stream is connected.
+    void start_recording();
     // Lets another half second of the sink be recorded, so that the end of
     // what was played is in, then ends the recording.
     void stop_recording();
+    // What the last recording holds.
+    Samples recording() const { return read_s16(recording_); }
 
     // Counts the playback streams opened from now on.
     void start_counting_streams();
@@ -64,11 +63,13 @@ public:
 private:
     std::string log() const;
 
+    // Ended in the reverse order: the event watch and the recorder before
+    // the server, and the server before its folder goes.
     ScratchFolder dir_;
+    const std::filesystem::path recording_ = dir_.path() / "rec.raw";
     std::string env_;
     std::unique_ptr<Background> daemon_;
     std::unique_ptr<Background> recorder_;
-    std::filesystem::path recording_;
     std::unique_ptr<Background> events_;
 };
 

@@ -14,11 +14,8 @@ namespace klor::test {
 namespace {
 namespace fs = std::filesystem;
 
-using Samples = std::vector<std::int16_t>;
 constexpr unsigned kRate = SoundServer::kRate;
 constexpr unsigned kChannels = SoundServer::kChannels;
-
-const fs::path kExamples = KLOR_EXAMPLES;
 
 std::vector<double> channel_of(const Samples& interleaved, unsigned channel) {
     std::vector<double> out;
@@ -86,14 +83,16 @@ void expect_recording_holds(const Samples& recording, const Samples& reference, 
 
 class SoundServerTest : public testing::Test {
 protected:
-    // Plays `name` of `folder` as a user would, recording what the sink got.
-    Outcome play_recorded(const std::string& name, const fs::path& folder) {
-        server_.start_recording(server_.folder() / "rec.raw");
-        const Outcome run = server_.run(std::string(KLOR_BINARY) + " " + name, folder);
+    // Runs `command` in the work folder as a user would, recording what the
+    // sink got.
+    Outcome play_recorded(const std::string& command) {
+        server_.start_recording();
+        const Outcome run = server_.run(command, work_.path());
         server_.stop_recording();
         return run;
     }
-    Samples recording() const { return read_s16(server_.folder() / "rec.raw"); }
+    // The command line of klor with these arguments.
+    static std::string klor(const std::string& args) { return std::string(KLOR_BINARY) + " " + args; }
 
     SoundServer server_;
     ScratchFolder work_;
@@ -102,10 +101,11 @@ protected:
 TEST_F(SoundServerTest, DemoSoundsComeOutOfTheDefaultDriver) {
     for (const char* name : {"BEEP", "CHORD"}) {
         fs::copy_file(kExamples / (std::string(name) + ".VOC"), work_.path() / (std::string(name) + ".VOC"));
-        const Outcome run = play_recorded(std::string(name) + " /O", work_.path());
+        const Outcome run = play_recorded(klor(std::string(name) + " /O"));
         ASSERT_EQ(run.status, 0) << name << ": " << run.err;
         EXPECT_EQ(run.out, std::string("Playing ") + name + ".VOC\n");
-        expect_recording_holds(recording(), reference_of(kExamples / (std::string(name) + ".VOC"), work_.path()), name);
+        expect_recording_holds(server_.recording(),
+                               reference_of(kExamples / (std::string(name) + ".VOC"), work_.path()), name);
     }
 }
 
@@ -117,29 +117,27 @@ TEST_F(SoundServerTest, TheDeviceIsOpenedOncePerFile) {
     };
     const fs::path file = work_.write("MIXED.VOC", Voc()
                                                        .new_sound(11025, 16, 1, 4, tone(11025, 0.2))
-                                                       .silence(800, 131)  // 0.1 s at 8000 Hz
+                                                       .silence(800, k8000Hz)  // 0.1 s
                                                        .new_sound(22050, 16, 1, 4, tone(22050, 0.2))
-                                                       .silence(400, 131)
+                                                       .silence(400, k8000Hz)
                                                        .new_sound(11025, 16, 1, 4, tone(11025, 0.1))
                                                        .end()
                                                        .bytes());
     server_.start_counting_streams();
-    const Outcome run = play_recorded("MIXED /O", work_.path());
+    const Outcome run = play_recorded(klor("MIXED /O"));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(server_.streams_opened(), 1);
-    expect_recording_holds(recording(), reference_of(file, work_.path()), "MIXED");
+    expect_recording_holds(server_.recording(), reference_of(file, work_.path()), "MIXED");
 }
 
 // `make demo` as a new user runs it: klordeck picks a sound, and it is heard.
 TEST_F(SoundServerTest, TheDemoMakesASound) {
-    server_.start_recording(server_.folder() / "rec.raw");
-    const Outcome demo = server_.run("sh " + std::string(KLOR_DEMO_SCRIPT) + " " + KLORDECK_BUILD, work_.path());
-    server_.stop_recording();
+    const Outcome demo = play_recorded("sh " + std::string(KLOR_DEMO_SCRIPT) + " " + KLORDECK_BUILD);
     ASSERT_EQ(demo.status, 0) << demo.out << demo.err;
     std::smatch played;
     const std::string out = demo.out;
     ASSERT_TRUE(std::regex_search(out, played, std::regex("Playing ([A-Z]+)\\.VOC"))) << out;
-    expect_recording_holds(recording(), reference_of(kExamples / (played[1].str() + ".VOC"), work_.path()),
+    expect_recording_holds(server_.recording(), reference_of(kExamples / (played[1].str() + ".VOC"), work_.path()),
                            "the demo's " + played[1].str());
 }
 

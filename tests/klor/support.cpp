@@ -84,8 +84,8 @@ Bytes random_bytes(std::size_t count, unsigned seed) {
     return b;
 }
 
-std::vector<std::int16_t> sine(double frequency, unsigned rate, std::size_t frames, double amplitude, bool anti_phase) {
-    std::vector<std::int16_t> out;
+Samples sine(double frequency, unsigned rate, std::size_t frames, double amplitude, bool anti_phase) {
+    Samples out;
     for (std::size_t n = 0; n < frames; ++n) {
         const auto v = static_cast<std::int16_t>(
             std::lround(amplitude * std::sin(2 * std::numbers::pi * frequency * static_cast<double>(n) / rate)));
@@ -95,7 +95,7 @@ std::vector<std::int16_t> sine(double frequency, unsigned rate, std::size_t fram
     return out;
 }
 
-Bytes pcm16(const std::vector<std::int16_t>& samples) {
+Bytes pcm16(const Samples& samples) {
     Bytes bytes;
     for (auto s : samples) {
         bytes.push_back(static_cast<std::uint8_t>(s & 0xFF));
@@ -117,8 +117,8 @@ std::vector<Chunk> decode_all(const Bytes& file, std::size_t max_chunks) {
     return chunks;
 }
 
-std::vector<std::int16_t> samples_of(const std::vector<Chunk>& chunks) {
-    std::vector<std::int16_t> all;
+Samples samples_of(const std::vector<Chunk>& chunks) {
+    Samples all;
     for (const auto& c : chunks) all.insert(all.end(), c.samples.begin(), c.samples.end());
     return all;
 }
@@ -144,12 +144,12 @@ Outcome run_klor(const fs::path& folder, std::initializer_list<std::string> args
     return run_shell(command, folder);
 }
 
-std::vector<std::int16_t> sox_samples(const fs::path& file) {
+Samples sox_samples(const fs::path& file) {
     const fs::path raw = file.string() + ".s16";
     const Outcome run =
         run_shell("sox -V1 " + quote(file.string()) + " -t s16 -L " + quote(raw.string()), file.parent_path());
     if (run.status != 0) throw std::runtime_error("sox could not read " + file.string() + ": " + run.err);
-    std::vector<std::int16_t> samples = read_s16(raw);
+    Samples samples = read_s16(raw);
     fs::remove(raw);
     return samples;
 }
@@ -165,14 +165,23 @@ SoxInfo sox_info(const fs::path& file) {
     return info;
 }
 
+Wav play_to_wav(const Bytes& voc, const std::string& name) {
+    const ScratchFolder dir;
+    dir.write(name + ".VOC", voc);
+    Wav wav{run_klor(dir.path(), {"-o", "out.wav", name}), {}, {}};
+    wav.info = sox_info(dir.path() / "out.wav");
+    wav.samples = sox_samples(dir.path() / "out.wav");
+    return wav;
+}
+
 Bytes read_bytes(const fs::path& file) {
     const std::string bytes = read_file(file);
     return Bytes(bytes.begin(), bytes.end());
 }
 
-std::vector<std::int16_t> read_s16(const fs::path& file) {
+Samples read_s16(const fs::path& file) {
     const std::string bytes = read_file(file);
-    std::vector<std::int16_t> samples(bytes.size() / 2);
+    Samples samples(bytes.size() / 2);
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
                                                (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));

@@ -16,6 +16,15 @@
 namespace klor::test {
 
 using Bytes = std::vector<std::uint8_t>;
+using Samples = std::vector<std::int16_t>;
+
+// The time constants (256 - 1000000 / rate) of sound and silence blocks at
+// two mono rates.
+constexpr unsigned k10000Hz = 156;
+constexpr unsigned k8000Hz = 131;
+
+// The demo folder as shipped.
+inline const std::filesystem::path kExamples = KLOR_EXAMPLES;
 
 // A VOC file, block by block. Without end(), the file stops after the last
 // block, which the format allows.
@@ -41,17 +50,16 @@ Bytes random_bytes(std::size_t count, unsigned seed);
 
 // A sine of `frequency` at `rate`, `frames` long; with `anti_phase`, a
 // stereo one whose right channel is the left one negated.
-std::vector<std::int16_t> sine(double frequency, unsigned rate, std::size_t frames, double amplitude,
-                               bool anti_phase = false);
+Samples sine(double frequency, unsigned rate, std::size_t frames, double amplitude, bool anti_phase = false);
 // Samples as 16-bit little-endian PCM, as a VOC block holds them.
-Bytes pcm16(const std::vector<std::int16_t>& samples);
+Bytes pcm16(const Samples& samples);
 
 // The bytes as a file that the decoder reads.
 std::istringstream stream_of(const Bytes& file);
 
 // Every piece of sound the decoder gives, with a cap for endless files.
 std::vector<Chunk> decode_all(const Bytes& file, std::size_t max_chunks = 10000);
-std::vector<std::int16_t> samples_of(const std::vector<Chunk>& chunks);
+Samples samples_of(const std::vector<Chunk>& chunks);
 
 using klordeck::testing_support::read_file;
 using klordeck::testing_support::ScratchFolder;
@@ -68,7 +76,7 @@ Outcome run_klor(const std::filesystem::path& folder, std::initializer_list<std:
                  const std::string& env = "");
 
 // sox's reading of a sound file as 16-bit samples, and of a file's length.
-std::vector<std::int16_t> sox_samples(const std::filesystem::path& file);
+Samples sox_samples(const std::filesystem::path& file);
 struct SoxInfo {
     unsigned rate = 0;
     unsigned channels = 0;
@@ -76,8 +84,17 @@ struct SoxInfo {
 };
 SoxInfo sox_info(const std::filesystem::path& file);
 
+// A VOC file written as `name`.VOC in a scratch folder and played by klor
+// into a WAV file there: the run, and the WAV as sox reads it.
+struct Wav {
+    Outcome run;
+    SoxInfo info;
+    Samples samples;
+};
+Wav play_to_wav(const Bytes& voc, const std::string& name);
+
 Bytes read_bytes(const std::filesystem::path& file);
 // 16-bit little-endian samples, as sox writes them raw.
-std::vector<std::int16_t> read_s16(const std::filesystem::path& file);
+Samples read_s16(const std::filesystem::path& file);
 
 }  // namespace klor::test

@@ -7,9 +7,6 @@
 namespace klor::test {
 namespace {
 
-constexpr unsigned k10000Hz = 156, k8000Hz = 131;
-using Samples = std::vector<std::int16_t>;
-
 TEST(VocBlocks, SilenceIsZerosOfItsLengthAtItsOwnRate) {
     const auto chunks = decode_all(Voc().sound(k10000Hz, 0, {129}).silence(300, k8000Hz).end().bytes());
     ASSERT_EQ(chunks.size(), 2u);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -143,8 +142,7 @@ TEST(DirLayout, NothingMatchedGivesTheHeaderAndFileNotFound) {
 // Each file shows its own time of change, however the folder orders them.
 TEST(DirScan, EachFileShowsTheTimeItWasChanged) {
     namespace fs = std::filesystem;
-    const char* zone = std::getenv("TZ");
-    const std::optional<std::string> saved_zone = zone ? std::optional<std::string>(zone) : std::nullopt;
+    const std::optional<std::string> saved_zone = klordeck::testing_support::environment_value("TZ");
     klordeck::testing_support::set_environment("TZ", "UTC0");
     klordeck::testing_support::ScratchFolder folder("klordeck-dir-scan");
     const auto at = [](long seconds) {

@@ -2,6 +2,7 @@
 // ahead: what each read gives must be what a read of the file there gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -58,8 +59,7 @@ TEST_F(DosFileReads, EachReadGivesTheNextBlockOfTheFileWhole) {
         const FileHandle handle = open_for_reading("FILE.DAT");
         std::string all;
         for (std::string block = dos_read(handle); !block.empty(); block = dos_read(handle)) {
-            const bool last = all.size() + block.size() == size;
-            EXPECT_EQ(block.size(), last ? size - all.size() : kDosRead) << "at " << all.size();
+            EXPECT_EQ(block.size(), std::min(kDosRead, size - all.size())) << "at " << all.size();
             all += block;
         }
         EXPECT_EQ(all, bytes);

@@ -5,7 +5,6 @@
 
 #include <cctype>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -26,6 +25,7 @@ namespace klordeck {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::environment_value;
 using testing_support::lines_of;
 using testing_support::read_file;
 using testing_support::run_to_ending;
@@ -41,11 +41,6 @@ void write_script(const fs::path& path, const std::string& body) {
 // may look at.
 std::string recorder(const std::string& file) {
     return "for a in \"$@\"; do printf '%s|' \"$a\"; done > " + file + "\nexit 3\n";
-}
-
-std::optional<std::string> environment_value(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
 std::string up_to_free_bytes(const std::string& listing) {

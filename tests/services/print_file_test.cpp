@@ -18,13 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 class PrintToFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        added_steps().close_all_files = [] { close_files_at_ending(); };
-    }
-    void TearDown() override { added_steps().close_all_files = nullptr; }
-
 private:
+    testing_support::FilesClosedAtEnding closing_;
     testing_support::ScratchFolder folder_{"klordeck-print"};
 };
 

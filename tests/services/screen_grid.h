@@ -69,10 +69,6 @@ public:
     // The cells of a row, from 1.
     const std::string& row(int r) const { return cells_[std::size_t(r - 1)]; }
     void fill_row(int r, char c) { cells_[std::size_t(r - 1)] = std::string(std::size_t(width_), c); }
-    // Cells as the terminal shows them, written by the test.
-    void set_cells(int r, int column, std::string_view bytes) {
-        cells_[std::size_t(r - 1)].replace(std::size_t(column - 1), bytes.size(), bytes);
-    }
     // A row as text: the given start, then '.' to the full width.
     std::string expected(std::string_view start) const {
         std::string r(start);

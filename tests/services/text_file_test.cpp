@@ -37,14 +37,11 @@ using testing_support::write_file;
 // directory, with the ending steps closing every file as in the program.
 class TextFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        added_steps().close_all_files = [] { close_files_at_ending(); };
-    }
     void TearDown() override {
         run_to_ending([] { close_all_files(); });
-        added_steps().close_all_files = nullptr;
     }
 
+    testing_support::FilesClosedAtEnding closing_;
     testing_support::ScratchFolder folder_{"klordeck-files"};
     testing_support::FailingFileHost host_;
 };
@@ -505,10 +502,7 @@ TEST_F(TextFiles, DeleteMatchesNamesInEitherCase) {
                   delete_files("temp.dat");
               }),
               "");
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(".")) left.push_back(entry.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"d.tmp", "keep.dat"}));
+    EXPECT_EQ(folder_names(), (std::vector<std::string>{"d.tmp", "keep.dat"}));
 }
 
 // A link counts as what it leads to: a link to a file is deleted (the file

@@ -1,5 +1,6 @@
 // Runs a piece of the program up to its ending, as run_program() would, and
-// gives what it wrote to standard output and its exit status.
+// gives what it wrote to standard output and its exit status; and keeps the
+// steps added to the ending to the test that sets them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "core/ending.h"
 #include "platform/console.h"
+#include "services/text_file.h"
 
 namespace klordeck::testing_support {
 
@@ -27,5 +29,27 @@ inline Ended run_to_ending(const std::function<void()>& body) {
     platform::stdout_flush();
     return {::testing::internal::GetCapturedStdout(), status};
 }
+
+// The added ending steps as they stand, put back when the object goes: what
+// a test sets there, or start-up adds, reaches no later test.
+class KeptEndingSteps {
+public:
+    KeptEndingSteps() = default;
+    ~KeptEndingSteps() { added_steps() = saved_; }
+    KeptEndingSteps(const KeptEndingSteps&) = delete;
+    KeptEndingSteps& operator=(const KeptEndingSteps&) = delete;
+
+private:
+    AddedSteps saved_ = added_steps();
+};
+
+// Start-up's step of the text files, every open file closed at the ending,
+// while the object lives.
+class FilesClosedAtEnding : KeptEndingSteps {
+public:
+    FilesClosedAtEnding() {
+        added_steps().close_all_files = [] { close_files_at_ending(); };
+    }
+};
 
 }  // namespace klordeck::testing_support
