@@ -9,6 +9,7 @@
 #include "services/screen.h"
 #include "services/text_file.h"
 #include "support/ending_capture.h"
+#include "support/files_closed_at_ending.h"
 #include "support/scratch_folder.h"
 #include "support/whole_file.h"
 

@@ -20,6 +20,7 @@
 #include "support/ending_capture.h"
 #include "support/failing_file_host.h"
 #include "support/fake_dos.h"
+#include "support/files_closed_at_ending.h"
 #include "support/scratch_folder.h"
 #include "support/whole_file.h"
 

@@ -10,7 +10,6 @@
 
 #include "core/ending.h"
 #include "platform/console.h"
-#include "services/text_file.h"
 
 namespace klordeck::testing_support {
 
@@ -41,15 +40,6 @@ public:
 
 private:
     AddedSteps saved_ = added_steps();
-};
-
-// Start-up's step of the text files, every open file closed at the ending,
-// while the object lives.
-class FilesClosedAtEnding : KeptEndingSteps {
-public:
-    FilesClosedAtEnding() {
-        added_steps().close_all_files = [] { close_files_at_ending(); };
-    }
 };
 
 }  // namespace klordeck::testing_support
