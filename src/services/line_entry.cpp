@@ -100,7 +100,7 @@ public:
                 }
                 apply_pending();
                 return control_command(key.code);
-            case KeyClass::editing: apply_pending(); return editing_command(key.code);
+            case KeyClass::editing: apply_pending(); return editing_command(key.editing);
             case KeyClass::function_key: apply_pending(); return false;
             case KeyClass::other_special:
             case KeyClass::pass_through:
@@ -162,18 +162,18 @@ private:
         return false;
     }
 
-    bool editing_command(unsigned char scan) {
-        switch (scan) {
-            case 0x47: start_of_line(); break;
-            case 0x4F: end_of_line(); break;
-            case 0x4B: cursor_left(); break;
-            case 0x4D: cursor_right(); break;
-            case 0x73: word_left(); break;
-            case 0x74: word_right(); break;
-            case 0x75: erase_to_end(); break;
-            case 0x52: insert_ = !insert_; break;
-            case 0x53: delete_under_cursor(); break;
-            default: sound_bell(); break;  // Up, Down, Ctrl-Home, Ctrl-PgDn
+    bool editing_command(EditingCommand command) {
+        switch (command) {
+            case EditingCommand::start_of_line: start_of_line(); break;
+            case EditingCommand::end_of_line: end_of_line(); break;
+            case EditingCommand::cursor_left: cursor_left(); break;
+            case EditingCommand::cursor_right: cursor_right(); break;
+            case EditingCommand::word_left: word_left(); break;
+            case EditingCommand::word_right: word_right(); break;
+            case EditingCommand::erase_to_end: erase_to_end(); break;
+            case EditingCommand::toggle_insert: insert_ = !insert_; break;
+            case EditingCommand::delete_character: delete_under_cursor(); break;
+            case EditingCommand::none: sound_bell(); break;
         }
         return false;
     }
