@@ -138,21 +138,26 @@ std::string dos_name_field(std::string_view name) {
 DosPattern::DosPattern(std::string_view pattern) {
     const std::size_t dot = pattern.find('.');
     const std::string_view base = pattern.substr(0, dot);
-    const std::string_view extension = dot == std::string_view::npos ? "*" : pattern.substr(dot + 1);
+    const std::string_view extension = dot == std::string_view::npos ? "" : pattern.substr(dot + 1);
     put_pattern_part(base, wanted_.data(), kBaseWidth);
     put_pattern_part(extension, wanted_.data() + kBaseWidth, kExtensionWidth);
 }
 
-bool DosPattern::matches(std::string_view dos_name) const {
-    const NameField field = field_of(dos_name);
+bool DosPattern::matches(std::string_view name) const {
+    if (!is_dos_name(name)) return false;
+    const NameField field = field_of(name);
     for (std::size_t i = 0; i < field.size(); ++i) {
         if (wanted_[i] != '?' && wanted_[i] != field[i]) return false;
     }
     return true;
 }
 
-bool dos_wildcard_match(std::string_view pattern, std::string_view dos_name) {
-    return DosPattern(pattern).matches(dos_name);
+bool dos_wildcard_match(std::string_view pattern, std::string_view name) { return DosPattern(pattern).matches(name); }
+
+DosPattern dir_pattern(std::string_view pattern) {
+    if (pattern.empty()) return DosPattern("*.*");
+    if (pattern.find('.') == std::string_view::npos) return DosPattern(std::string(pattern) + ".*");
+    return DosPattern(pattern);
 }
 
 std::string with_thousands(std::uint64_t number) { return std::string(Thousands(number).text); }

@@ -79,26 +79,4 @@ FullPath full_path(const Text& name, bool wildcards_allowed) {
     return path;
 }
 
-bool name_matches(const Text& pattern, const Text& name) {
-    // Iterative matching with one back-up point for the last "*" seen.
-    std::size_t p = 0, n = 0, star = Text::npos, resume = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            resume = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || platform::upper_ascii(pattern[p]) == platform::upper_ascii(name[n]))) {
-            ++p;
-            ++n;
-        } else if (star != Text::npos) {
-            p = star + 1;
-            n = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
-}
-
 }  // namespace klordeck

@@ -9,6 +9,7 @@
 
 #include "core/call_site.h"
 #include "core/ending.h"
+#include "platform/dir_listing.h"
 #include "platform/dos.h"
 #include "platform/dos_files.h"
 #include "platform/signals.h"
@@ -467,7 +468,7 @@ void delete_files(const Text& name, const SourcePlace& where) {
     std::vector<Text> matches;
     if (listing.outcome.ok()) {
         for (const Text& entry : listing.names) {
-            if (!name_matches(pattern, entry)) continue;
+            if (!platform::dos_wildcard_match(pattern, entry)) continue;
             if (!path.wildcards && entry == pattern) {
                 matches.assign(1, entry);  // an exact match comes before any other
                 break;

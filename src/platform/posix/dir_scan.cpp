@@ -74,14 +74,14 @@ bool entry_facts(int folder, const char* name, LocalTimes& times, DirEntry& entr
 }  // namespace
 
 std::string current_folder_listing(std::string_view pattern) {
-    const DosPattern wanted(pattern.empty() ? "*.*" : pattern);
+    const DosPattern wanted = dir_pattern(pattern);
     tzset();  // times in the zone the environment names now, as a new interpreter would show them
     std::vector<DirEntry> entries;
     LocalTimes times;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir("."), closedir);
     if (folder) {
         while (const struct dirent* found = readdir(folder.get())) {
-            if (!is_dos_name(found->d_name) || !wanted.matches(found->d_name)) continue;
+            if (!wanted.matches(found->d_name)) continue;
             DirEntry entry;
             if (entry_facts(dirfd(folder.get()), found->d_name, times, entry)) entries.push_back(std::move(entry));
         }
