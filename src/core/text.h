@@ -12,10 +12,6 @@ using Text = std::string;
 
 constexpr int kMaxTextLength = 32767;
 
-// Counts and positions held as Numbers become signed 16-bit integers by
-// rounding to nearest, ties to even.
-int16_t to_count(double number);
-
 // The first n bytes of s (all of s when n reaches its length). n < 0 is
 // "Illegal function call".
 Text left_part(const Text& s, int n);

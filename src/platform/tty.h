@@ -31,7 +31,6 @@ void tty_save_current_as_user_mode();
 // Puts the saved mode back on the terminal, raw mode or not (after a child
 // that a signal killed, whatever mode it had set).
 void tty_put_back_user_mode();
-bool tty_raw_active();
 
 // Async-signal-safe: shows the cursor, resets its shape and puts back the
 // saved mode. Safe to call when nothing was changed.

@@ -23,7 +23,6 @@ namespace {
 constexpr int kFirstFileNumber = 1;
 constexpr int kLastFileNumber = 255;
 constexpr uint16_t kBufferBytes = StopBytes::kBlockBytes;
-constexpr int kNoWidthLimit = 255;
 
 constexpr unsigned char kCR = 0x0D;
 constexpr unsigned char kLF = 0x0A;
@@ -38,8 +37,6 @@ struct OpenFile {
     StopBytes stops;        // input: where the buffer's stop bytes are
     uint16_t count = 0;     // input: valid bytes in the buffer
     uint16_t position = 0;  // input: next byte to hand out; output: bytes waiting
-    uint8_t column = 0;     // output: printable bytes since the last CR
-    uint8_t width = kNoWidthLimit;
     bool more_data = false;
     bool truncate_pending = false;
 };
@@ -420,8 +417,6 @@ void write_file_byte(int file_number, unsigned char byte, const SourcePlace& whe
     OpenFile& file = output_entry(file_number);
     if (file.position == kBufferBytes) flush(file, false);
     file.buffer[file.position++] = byte;
-    if (byte == kCR) file.column = 0;
-    else if (byte >= 0x20) ++file.column;
 }
 
 void close_file(int file_number, const SourcePlace& where) {
@@ -490,10 +485,5 @@ void delete_files(const Text& name, const SourcePlace& where) {
 }
 
 void check_output_file(int file_number) { output_entry(file_number); }
-
-int output_file_column(int file_number) {
-    const OpenFile* file = valid_number(file_number) ? find_open(file_number) : nullptr;
-    return file ? file->column : 0;
-}
 
 }  // namespace klordeck

@@ -348,20 +348,6 @@ TEST_F(TextFiles, AMissingFileIsCreatedUnderItsNameInUpperCase) {
     EXPECT_EQ(read_file("NEW.TXT"), "N\r\n");
 }
 
-TEST_F(TextFiles, TheColumnCountsPrintableBytesSinceTheLastCR) {
-    struct {
-        std::string bytes;
-        int column;
-    } const cases[] = {{"AB", 2}, {"\t\a", 2}, {"C\xB3", 4}, {"\r", 0}, {"\nD", 1}};
-    run_to_ending([&] {
-        open_file("COL.TXT", 2, FileMode::output);
-        for (const auto& c : cases) {
-            print_to(2, c.bytes);
-            EXPECT_EQ(output_file_column(2), c.column) << c.bytes;
-        }
-    });
-}
-
 // --- names ---------------------------------------------------------------------
 
 TEST_F(TextFiles, NamesAreFoundWhateverTheirCaseExactMatchFirst) {

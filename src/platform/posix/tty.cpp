@@ -39,7 +39,6 @@ void tty_start(const Terminal& found) {
 int tty_fd() { return terminal; }
 bool stdin_is_terminal() { return stdin_terminal; }
 bool stdout_is_terminal() { return stdout_terminal; }
-bool tty_raw_active() { return raw_active; }
 
 void tty_enter_raw() {
     if (!stdin_terminal || !have_user_mode) return;
