@@ -26,6 +26,9 @@ struct ChildEnd {
     RunOutcome outcome = RunOutcome::ran;
     int exit_status = 0;  // when it exited
     int killed_by = 0;    // the signal that ended it; 0 when it exited
+    // Ctrl-C ended it: SIGINT killed it, or it exited as a shell does after
+    // Ctrl-C ended its command (128 + SIGINT).
+    bool interrupted = false;
 };
 
 // Runs the command interpreter with the arguments and waits until it has

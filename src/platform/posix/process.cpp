@@ -29,6 +29,9 @@ void report_and_leave(int report_fd, int error) {
     _exit(127);
 }
 
+// What a shell reports for a command that Ctrl-C ended.
+constexpr int kInterruptedStatus = 128 + SIGINT;
+
 // Without a process handle to wait on, the wait looks at the child this
 // often.
 constexpr int kChildLookMilliseconds = 50;
@@ -86,6 +89,7 @@ ChildEnd run_child_and_wait(const std::function<void(int report_fd)>& in_child) 
         const int status = wait_for_child(child);
         if (WIFSIGNALED(status)) end.killed_by = WTERMSIG(status);
         else end.exit_status = WEXITSTATUS(status);
+        end.interrupted = end.killed_by == SIGINT || end.exit_status == kInterruptedStatus;
         // The child has ended, so its end of the pipe is closed: the read
         // gives its report or nothing, at once.
         int error = 0;
