@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/posix/retry_on_eintr.h"
 #include "platform/signals.h"
 #include "platform/tty.h"
 #include "platform/write_all.h"
@@ -61,7 +62,7 @@ void stdout_flush() {
 
 void pause_milliseconds(int milliseconds) {
     timespec rest{milliseconds / 1000, long(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {}
+    retry_on_eintr([&] { return nanosleep(&rest, &rest); });
 }
 
 void discard_typeahead() {

@@ -13,6 +13,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/new_versions.h"
+#include "platform/posix/retry_on_eintr.h"
 #include "platform/read_ahead.h"
 
 namespace platform {
@@ -68,9 +69,7 @@ Resolution resolve(const HostName& name, bool last_as_given) {
 // Only a normal file opens: anything else is refused as DOS refuses it,
 // with access denied.
 HostOpened open_path(const std::string& path, int flags) {
-    int fd;
-    do fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    while (fd < 0 && errno == EINTR);
+    const int fd = retry_on_eintr([&] { return open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666); });
     if (fd < 0) return {errno};
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -188,20 +187,15 @@ public:
 
     HostTransfer write(FileHandle handle, const unsigned char* bytes, std::size_t size) override {
         ignore_file_size_signal();
-        for (;;) {
-            const ssize_t n = ::write(handle, bytes, size);
-            if (n >= 0) return {0, std::size_t(n)};
-            if (errno != EINTR) return {errno, 0};
-        }
+        const ssize_t n = retry_on_eintr([&] { return ::write(handle, bytes, size); });
+        if (n < 0) return {errno, 0};
+        return {0, std::size_t(n)};
     }
 
     int truncate_here(FileHandle handle) override {
         const off_t position = lseek(handle, 0, SEEK_CUR);
         if (position < 0) return errno;
-        int result;
-        do result = ftruncate(handle, position);
-        while (result != 0 && errno == EINTR);
-        return result == 0 ? 0 : errno;
+        return retry_on_eintr([&] { return ftruncate(handle, position); }) == 0 ? 0 : errno;
     }
 
     int close(FileHandle handle) override {

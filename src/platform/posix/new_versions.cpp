@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/ascii_case.h"
+#include "platform/posix/retry_on_eintr.h"
 #include "platform/scratch_file.h"
+#include "platform/write_all.h"
 
 namespace platform {
 
@@ -46,16 +48,11 @@ void remove_abandoned_scratch_files_once(const std::string& path) {
 int copy_bytes(int from, int to) {
     unsigned char buffer[65536];
     for (;;) {
-        const ssize_t n = read(from, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = retry_on_eintr([&] { return read(from, buffer, sizeof buffer); });
         if (n < 0) return errno;
         if (n == 0) return 0;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = write(to, buffer + done, std::size_t(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return w == 0 ? ENOSPC : errno;
-            done += w;
-        }
+        if (const int host_error = write_all(to, std::string_view(reinterpret_cast<char*>(buffer), std::size_t(n))))
+            return host_error;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/interpreter.h"
+#include "platform/posix/retry_on_eintr.h"
 #include "platform/signals.h"
 #include "platform/tty.h"
 
@@ -57,8 +58,8 @@ int wait_for_child(pid_t child) {
             kill(child, pending);
             passed_on = pending;
         }
-        const pid_t ended = waitpid(child, &status, WNOHANG);
-        if (ended == child || (ended < 0 && errno != EINTR)) break;
+        const pid_t ended = retry_on_eintr([&] { return waitpid(child, &status, WNOHANG); });
+        if (ended != 0) break;  // it has ended, or it cannot be waited for
         wait_for_change(child_handle);
     }
     if (child_handle >= 0) close(child_handle);
@@ -93,8 +94,7 @@ ChildEnd run_child_and_wait(const std::function<void(int report_fd)>& in_child) 
         // The child has ended, so its end of the pipe is closed: the read
         // gives its report or nothing, at once.
         int error = 0;
-        ssize_t n;
-        while ((n = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {}
+        const ssize_t n = retry_on_eintr([&] { return read(report[0], &error, sizeof error); });
         if (n == ssize_t(sizeof error)) end.outcome = outcome_of(error);
     }
     close(report[0]);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/posix/retry_on_eintr.h"
+
 namespace platform {
 
 namespace {
@@ -40,9 +42,7 @@ HandleBuffer& buffer_of(int handle, std::size_t first_read) {
 // count, or -1 with errno set.
 ssize_t refill(HandleBuffer& buffer) {
     if (!buffer.bytes) buffer.bytes.reset(new unsigned char[kLargestHostRead]);
-    ssize_t n;
-    do n = read(buffer.handle, buffer.bytes.get(), buffer.next_read);
-    while (n < 0 && errno == EINTR);
+    const ssize_t n = retry_on_eintr([&] { return read(buffer.handle, buffer.bytes.get(), buffer.next_read); });
     if (n > 0) {
         buffer.start = 0;
         buffer.end = std::size_t(n);

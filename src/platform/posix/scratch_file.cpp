@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <string_view>
 
+#include "platform/posix/retry_on_eintr.h"
+
 namespace platform {
 
 namespace {
@@ -45,10 +47,7 @@ bool names_file(const std::string& path, int fd) {
 }
 
 int lock(int fd, int how) {
-    int result;
-    do result = flock(fd, how);
-    while (result != 0 && errno == EINTR);
-    return result;
+    return retry_on_eintr([&] { return flock(fd, how); });
 }
 
 // A scratch file that no writer holds locked is left over: its run ended
@@ -106,9 +105,8 @@ int create_scratch_file(const std::string& target, ScratchFile& scratch) {
     const PathParts parts = parts_of(target);
     for (int attempt = 1; attempt <= kMostScratchFilesPerName; ++attempt) {
         const std::string path = scratch_name(parts, attempt);
-        int fd;
-        do fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-        while (fd < 0 && errno == EINTR);
+        const int fd = retry_on_eintr(
+            [&] { return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666); });
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return errno;
         // A host without locks still gets its scratch files; it cannot tell

@@ -50,6 +50,7 @@ std::optional<unsigned char> TerminalKeyboard::read_stdin_byte() {
         unsigned char byte = 0;
         const ssize_t n = read(STDIN_FILENO, &byte, 1);
         if (n == 1) return byte;
+        // Interrupted, back to the wait, which acts on the signal.
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         return std::nullopt;
     }
