@@ -162,21 +162,6 @@ DosPattern dir_pattern(std::string_view pattern) {
 
 std::string with_thousands(std::uint64_t number) { return std::string(Thousands(number).text); }
 
-std::string dos_directory_name(std::string_view posix_path) {
-    std::string name = "C:";
-    std::size_t i = 0;
-    while (i < posix_path.size()) {
-        while (i < posix_path.size() && posix_path[i] == '/') ++i;
-        if (i == posix_path.size()) break;
-        const std::size_t end = std::min(posix_path.find('/', i), posix_path.size());
-        name += '\\';
-        for (const char c : posix_path.substr(i, end - i)) name += upper_ascii(c);
-        i = end;
-    }
-    if (name == "C:") name += '\\';
-    return name;
-}
-
 std::string dir_line(const DirEntry& entry) {
     std::string line;
     append_dir_line(line, entry, field_of(entry.name));

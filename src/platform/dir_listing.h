@@ -65,10 +65,6 @@ struct DirFolder {
     std::uint64_t free_bytes = 0;
 };
 
-// "C:" and the folder, upper case (a to z), with backslashes: "/tmp/a" gives
-// "C:\TMP\A", "/" gives "C:\".
-std::string dos_directory_name(std::string_view posix_path);
-
 // One line of the listing, without its line end. The columns are those of
 // the DOS 5 default layout:
 //    1-8   base name, padded with blanks

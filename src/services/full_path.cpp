@@ -20,13 +20,6 @@ bool has_wildcards(const Text& component) { return component.find_first_of("*?")
 
 }  // namespace
 
-Text dos_form(const std::vector<Text>& components) {
-    Text dos = "C:";
-    for (const Text& component : components) dos += "\\" + upper_case(component);
-    if (components.empty()) dos += "\\";
-    return dos;
-}
-
 FullPath full_path(const Text& name, bool wildcards_allowed) {
     Text rest = name;
     if (rest.size() >= 2 && rest[1] == ':') {
@@ -75,7 +68,7 @@ FullPath full_path(const Text& name, bool wildcards_allowed) {
         host_length += part.size() + 1;
     }
     if (host_length > platform::host_path_limit()) raise_error(kBadFileName);
-    path.dos = dos_form(path.components);
+    path.dos = platform::dos_path_form(path.components);
     return path;
 }
 

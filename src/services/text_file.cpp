@@ -476,7 +476,7 @@ void delete_files(const Text& name, const SourcePlace& where) {
     for (const Text& entry : matches) {
         std::vector<Text> match = folder;
         match.push_back(entry);
-        if (path_open(dos_form(match))) raise_error(kFileAlreadyOpen, where);
+        if (path_open(platform::dos_path_form(match))) raise_error(kFileAlreadyOpen, where);
         const platform::DosOutcome deleted = platform::delete_file(match);
         if (deleted.ok()) continue;
         raise_if_critical(deleted);

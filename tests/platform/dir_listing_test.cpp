@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dir_listing.h"
+#include "platform/dos_files.h"
 #include "support/crlf_lines.h"
 #include "support/environment_variable.h"
 #include "support/scratch_folder.h"
@@ -88,9 +89,8 @@ TEST(DirLayout, NumbersAndFolderNames) {
     EXPECT_EQ(with_thousands(999), "999");
     EXPECT_EQ(with_thousands(1000), "1,000");
     EXPECT_EQ(with_thousands(1234567), "1,234,567");
-    EXPECT_EQ(dos_directory_name("/"), "C:\\");
-    EXPECT_EQ(dos_directory_name("/tmp/Voices.d"), "C:\\TMP\\VOICES.D");
-    EXPECT_EQ(dos_directory_name("//a//b/"), "C:\\A\\B");
+    EXPECT_EQ(dos_path_form({}), "C:\\");
+    EXPECT_EQ(dos_path_form({"tmp", "Voices.d", "\xE9t\xE9"}), "C:\\TMP\\VOICES.D\\\xE9T\xE9");
 }
 
 TEST(DirLayout, OneLineForAFileOrAFolder) {

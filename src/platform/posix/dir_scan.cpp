@@ -11,23 +11,16 @@
 #include <utility>
 
 #include "platform/dir_listing.h"
+#include "platform/dos_files.h"
+#include "platform/posix/host_paths.h"
 
 namespace platform {
 
 namespace {
 
-std::string current_folder() {
-    std::string buffer(256, '\0');
-    for (;;) {
-        if (getcwd(buffer.data(), buffer.size()) != nullptr) return buffer.c_str();
-        if (errno != ERANGE) return "/";
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 DirFolder folder_facts() {
     DirFolder folder;
-    folder.directory = dos_directory_name(current_folder());
+    folder.directory = dos_path_form(working_directory().value_or(HostName{}));  // unreachable: the root
     struct statvfs facts {};
     if (statvfs(".", &facts) == 0) {
         folder.free_bytes = std::uint64_t(facts.f_bavail) * std::uint64_t(facts.f_frsize);

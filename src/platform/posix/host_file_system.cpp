@@ -13,6 +13,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/new_versions.h"
+#include "platform/posix/host_paths.h"
 #include "platform/posix/retry_on_eintr.h"
 #include "platform/read_ahead.h"
 
@@ -22,16 +23,12 @@ namespace {
 
 // --- names --------------------------------------------------------------
 
-std::string child(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
 // The entry of `folder` that `name` names: itself when it exists, else the
 // first, in byte order, that equals it when both are upper-cased; the name
 // as given when there is none (the call made with it reports the failure).
 std::string entry_for(const std::string& folder, const std::string& name) {
     struct stat st;
-    if (lstat(child(folder, name).c_str(), &st) == 0 || errno != ENOENT) return name;
+    if (lstat(joined_path(folder, name).c_str(), &st) == 0 || errno != ENOENT) return name;
     DIR* dir = opendir(folder.c_str());
     if (!dir) return name;
     const std::string wanted = upper_ascii(name);
@@ -57,7 +54,7 @@ Resolution resolve(const HostName& name, bool last_as_given) {
     std::string path = "/";
     for (std::size_t i = 0; i < name.size(); ++i) {
         const bool last = i + 1 == name.size();
-        path = child(path, last && last_as_given ? name[i] : entry_for(path, name[i]));
+        path = joined_path(path, last && last_as_given ? name[i] : entry_for(path, name[i]));
         if (last) break;
         struct stat st;
         if (stat(path.c_str(), &st) != 0) return {errno == ENOENT ? ENOTDIR : errno, path};
@@ -132,24 +129,7 @@ std::optional<int> reopen_first_found(const std::string& path) {
 
 class HostFileSystem final : public FileHost {
 public:
-    std::optional<HostName> current_directory() override {
-        std::string buffer(256, '\0');
-        while (!getcwd(buffer.data(), buffer.size())) {
-            if (errno != ERANGE) return std::nullopt;
-            buffer.resize(buffer.size() * 2);
-        }
-        buffer.resize(buffer.find('\0'));
-        if (buffer.empty() || buffer[0] != '/') return std::nullopt;  // "(unreachable)"
-        HostName components;
-        std::size_t start = 1;
-        while (start < buffer.size()) {
-            std::size_t end = buffer.find('/', start);
-            if (end == std::string::npos) end = buffer.size();
-            if (end > start) components.push_back(buffer.substr(start, end - start));
-            start = end + 1;
-        }
-        return components;
-    }
+    std::optional<HostName> current_directory() override { return working_directory(); }
 
     HostOpened open_existing(const HostName& name, bool for_writing) override {
         const Resolution resolution = resolve(name, false);

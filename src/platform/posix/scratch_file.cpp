@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <string_view>
 
+#include "platform/posix/host_paths.h"
 #include "platform/posix/retry_on_eintr.h"
 
 namespace platform {
@@ -32,11 +33,6 @@ PathParts parts_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return {".", path};
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-std::string joined(const std::string& folder, const std::string& name) {
-    if (folder == ".") return name;
-    return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
 // True when the name still names the file open as fd.
@@ -86,7 +82,7 @@ bool is_scratch_name(std::string_view name) {
 std::string scratch_name(const PathParts& target, int attempt) {
     std::string name = target.name + std::string(kScratchMark) + std::to_string(getpid());
     if (attempt > 1) name += "-" + std::to_string(attempt);
-    return joined(target.folder, name);
+    return joined_path(target.folder, name);
 }
 
 }  // namespace
@@ -96,7 +92,7 @@ void remove_abandoned_scratch_files_beside(const std::string& path) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     while (const dirent* entry = readdir(dir)) {
-        if (is_scratch_name(entry->d_name)) remove_if_abandoned(joined(folder, entry->d_name));
+        if (is_scratch_name(entry->d_name)) remove_if_abandoned(joined_path(folder, entry->d_name));
     }
     closedir(dir);
 }
@@ -146,7 +142,7 @@ std::string final_target(const std::string& path) {
         const ssize_t n = readlink(current.c_str(), link.data(), link.size());
         if (n < 0) return current;
         link.resize(std::size_t(n));
-        current = link.starts_with('/') ? link : joined(parts_of(current).folder, link);
+        current = link.starts_with('/') ? link : joined_path(parts_of(current).folder, link);
     }
     return path;
 }
