@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/interpreter.h"
+#include "platform/posix/exec_arguments.h"
 #include "platform/posix/retry_on_eintr.h"
 #include "platform/signals.h"
 #include "platform/tty.h"
@@ -120,9 +121,7 @@ ChildEnd run_interpreter_and_wait(const std::optional<std::string>& interpreter_
     // Everything the child needs is made before the fork.
     std::vector<std::string> words{*interpreter_path};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = exec_arguments(words);
     return run_child_and_wait([&](int report_fd) {
         execv(argv[0], argv.data());
         report_and_leave(report_fd, errno);
