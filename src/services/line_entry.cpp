@@ -23,10 +23,9 @@ constexpr std::size_t kTabWidth = 8;
 const Text kTabBlanks(kTabWidth, ' ');
 
 constexpr unsigned char kBlank = 0x20;
-constexpr unsigned char kEnter = 0x0D;
-// Ctrl-Z: in a text file it ends the file, so a description holding it
-// would hide every later entry. It is refused with the bell, as FEh is.
-constexpr unsigned char kEndOfFileCharacter = 0x1A;
+// Ctrl-Z (kEndOfFileByte): in a text file it ends the file, so a
+// description holding it would hide every later entry. It is refused with
+// the bell, as FEh is.
 
 // The control characters that are typed into the text like any other.
 bool is_typed_control(unsigned char c) {
@@ -90,7 +89,7 @@ public:
 
     // Carries out one key; true when it was Enter.
     bool act(TranslatedKey key) {
-        const bool refused = key.key_class == KeyClass::ordinary && key.code == kEndOfFileCharacter;
+        const bool refused = key.key_class == KeyClass::ordinary && key.code == kEndOfFileByte;
         switch (refused ? KeyClass::other_special : key.key_class) {
             case KeyClass::ordinary:
                 if (key.code >= kBlank || is_typed_control(key.code)) {
@@ -149,7 +148,7 @@ private:
             case 0x09: tab(); break;
             case 0x0A: insert_ = false; break;  // line feed: nothing else
             case 0x0B: start_of_line(); break;
-            case kEnter: enter(); return true;
+            case kCR: enter(); return true;  // Enter
             case 0x0E: end_of_line(); break;
             case 0x12: insert_ = !insert_; break;
             case 0x14: break;  // key-line toggle: nothing to see

@@ -24,10 +24,6 @@ constexpr int kFirstFileNumber = 1;
 constexpr int kLastFileNumber = 255;
 constexpr uint16_t kBufferBytes = StopBytes::kBlockBytes;
 
-constexpr unsigned char kCR = 0x0D;
-constexpr unsigned char kLF = 0x0A;
-constexpr unsigned char kEndOfFileByte = 0x1A;
-
 struct OpenFile {
     uint8_t number = 0;
     FileMode mode = FileMode::input;
