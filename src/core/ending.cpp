@@ -108,7 +108,7 @@ int carry_out_ending_steps() {
         }
     }
     if (steps.screen_restore) steps.screen_restore();
-    platform::break_checking_restore();
+    platform::reset_terminal_mode();
     platform::stdout_flush();
     return status;
 }

@@ -9,7 +9,8 @@
 
 namespace platform {
 
-struct Terminal;  // platform/console.h
+struct Terminal;          // platform/console.h
+enum class TerminalMode;  // platform/console.h
 
 // The terminal the program runs at from now on; the mode it is in now is
 // the one to put back.
@@ -20,17 +21,18 @@ int tty_fd();
 bool stdin_is_terminal();
 bool stdout_is_terminal();
 
-// Raw input mode (no ISIG, ICANON, ECHO, IEXTEN, IXON, ICRNL): entered only
-// when standard input is the terminal. The mode found first is kept, and
-// every restore puts back exactly that copy.
-void tty_enter_raw();
-void tty_restore_saved();
-// The child leaves the terminal in some mode; that mode becomes the one to
-// put back at the end, as DOS keeps the break setting a command left.
-void tty_save_current_as_user_mode();
-// Puts the saved mode back on the terminal, raw mode or not (after a child
-// that a signal killed, whatever mode it had set).
-void tty_put_back_user_mode();
+// Raw mode (no ISIG, ICANON, ECHO, IEXTEN, IXON, ICRNL) is entered only when
+// standard input is the terminal; the user's mode is put back exactly as it
+// was kept, whatever mode the terminal is in (a child that a signal killed
+// may have set any).
+void tty_set_mode(TerminalMode mode);
+// The terminal as the user had it: the cursor as found, once the display
+// was written to, and the user's mode, once raw mode was set.
+void tty_reset_mode();
+// A child has left the terminal in some mode; that mode becomes the user's,
+// the one to put back at the end, as DOS keeps the break setting a command
+// left.
+void tty_take_current_as_user_mode();
 
 // Async-signal-safe: shows the cursor, resets its shape and puts back the
 // saved mode. Safe to call when nothing was changed.

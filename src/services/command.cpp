@@ -62,8 +62,7 @@ void run_command(const Text& command_line, const SourcePlace& where) {
     const std::vector<Text> tail = interpreter_tail(command_line);
     const std::optional<Text> interpreter = named_interpreter();
 
-    platform::stdout_flush();
-    platform::give_terminal_to_child();
+    platform::reset_terminal_mode();
     screen_before_command();
     const platform::ChildEnd end = platform::run_interpreter_and_wait(interpreter, tail);
     platform::take_terminal_back(end.killed_by != 0);

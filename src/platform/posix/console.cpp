@@ -39,10 +39,11 @@ void console_start(const Terminal& terminal) { tty_start(terminal); }
 bool stdin_redirected() { return !stdin_is_terminal(); }
 bool stdout_redirected() { return !stdout_is_terminal(); }
 
-void break_checking_off() { tty_enter_raw(); }
-void break_checking_restore() {
+void set_terminal_mode(TerminalMode mode) { tty_set_mode(mode); }
+
+void reset_terminal_mode() {
     stdout_flush();
-    tty_restore_saved();
+    tty_reset_mode();
 }
 
 void stdout_write(std::string_view bytes) {

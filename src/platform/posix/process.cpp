@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <functional>
 
+#include "platform/console.h"
 #include "platform/interpreter.h"
 #include "platform/posix/exec_arguments.h"
 #include "platform/posix/retry_on_eintr.h"
@@ -105,12 +106,10 @@ ChildEnd run_child_and_wait(const std::function<void(int report_fd)>& in_child) 
 
 }  // namespace
 
-void give_terminal_to_child() { tty_restore_saved(); }
-
 void take_terminal_back(bool child_was_killed) {
-    if (child_was_killed) tty_put_back_user_mode();
-    else tty_save_current_as_user_mode();
-    tty_enter_raw();
+    if (child_was_killed) tty_set_mode(TerminalMode::user);
+    else tty_take_current_as_user_mode();
+    tty_set_mode(TerminalMode::raw);
 }
 
 ChildEnd run_interpreter_and_wait(const std::optional<std::string>& interpreter_path,

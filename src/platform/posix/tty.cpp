@@ -40,7 +40,9 @@ int tty_fd() { return terminal; }
 bool stdin_is_terminal() { return stdin_terminal; }
 bool stdout_is_terminal() { return stdout_terminal; }
 
-void tty_enter_raw() {
+namespace {
+
+void enter_raw() {
     if (!stdin_terminal || !have_user_mode) return;
     struct termios raw = user_mode;
     raw.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF | PARMRK | INPCK);
@@ -52,7 +54,19 @@ void tty_enter_raw() {
     if (tcsetattr(terminal, TCSADRAIN, &raw) == 0) raw_active = true;
 }
 
-void tty_restore_saved() {
+void put_back_user_mode() {
+    if (terminal >= 0 && have_user_mode) tcsetattr(terminal, TCSADRAIN, &user_mode);
+    raw_active = false;
+}
+
+}  // namespace
+
+void tty_set_mode(TerminalMode mode) {
+    if (mode == TerminalMode::raw) enter_raw();
+    else put_back_user_mode();
+}
+
+void tty_reset_mode() {
     if (display_used) tty_write(kCursorReset);
     if (raw_active) {
         tcsetattr(terminal, TCSADRAIN, &user_mode);
@@ -60,12 +74,8 @@ void tty_restore_saved() {
     }
 }
 
-void tty_save_current_as_user_mode() {
+void tty_take_current_as_user_mode() {
     if (terminal >= 0 && tcgetattr(terminal, &user_mode) == 0) have_user_mode = true;
-}
-
-void tty_put_back_user_mode() {
-    if (terminal >= 0 && have_user_mode) tcsetattr(terminal, TCSADRAIN, &user_mode);
 }
 
 void restore_terminal_from_signal_handler() {
