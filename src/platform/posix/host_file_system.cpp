@@ -16,6 +16,7 @@
 #include "platform/posix/host_paths.h"
 #include "platform/posix/retry_on_eintr.h"
 #include "platform/read_ahead.h"
+#include "platform/scratch_file.h"
 
 namespace platform {
 
@@ -97,34 +98,6 @@ bool is_normal_file(int folder, const dirent& entry) {
     return fstatat(folder, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
-// --- files read twice -----------------------------------------------------
-
-// The first file each name gave for reading, held open for the run.
-struct FirstFound {
-    std::string path;
-    int fd;
-};
-std::vector<FirstFound> first_found;
-
-void remember_first_found(const std::string& path, int fd) {
-    for (const FirstFound& found : first_found)
-        if (found.path == path) return;
-    const int kept = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (kept >= 0) first_found.push_back({path, kept});
-}
-
-// A new handle, with a position of its own, on the file first found.
-std::optional<int> reopen_first_found(const std::string& path) {
-    for (const FirstFound& found : first_found) {
-        if (found.path != path) continue;
-        const std::string again = "/proc/self/fd/" + std::to_string(found.fd);
-        const int fd = open(again.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd >= 0) return fd;
-        return std::nullopt;  // without /proc the name is opened as it is now
-    }
-    return std::nullopt;
-}
-
 // --- the host's file system ----------------------------------------------
 
 class HostFileSystem final : public FileHost {
@@ -151,17 +124,17 @@ public:
         // The host has said whether the file may be written (a running
         // program's file may not); what is written goes to the new version.
         ::close(opened.handle);
-        return begin_new_version(resolution.path);
+        return begin_version(resolution.path);
     }
 
     HostOpened create_file(const HostName& name) override {
         const Resolution resolution = resolve(name, true);
         if (resolution.host_error != 0) return {resolution.host_error};
-        return begin_new_version(resolution.path);
+        return begin_version(resolution.path);
     }
 
     HostTransfer read(FileHandle handle, unsigned char* buffer, std::size_t size) override {
-        const HostRead read = read_ahead(handle, buffer, size);
+        const HostRead read = read_ahead_.read(handle, buffer, size);
         return {read.host_error, read.count};
     }
 
@@ -179,7 +152,7 @@ public:
     }
 
     int close(FileHandle handle) override {
-        forget_read_ahead(handle);
+        read_ahead_.forget(handle);
         // The descriptor is released even when close() fails (EINTR
         // included), so it is never retried.
         return ::close(handle) == 0 || errno == EINTR ? 0 : errno;
@@ -218,6 +191,52 @@ public:
         std::sort(listing.names.begin(), listing.names.end());
         return listing;
     }
+
+private:
+    // The first file each name gave for reading, held open for the run.
+    struct FirstFound {
+        std::string path;
+        int fd;
+    };
+
+    void remember_first_found(const std::string& path, int fd) {
+        for (const FirstFound& found : first_found_)
+            if (found.path == path) return;
+        const int kept = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (kept >= 0) first_found_.push_back({path, kept});
+    }
+
+    // A new handle, with a position of its own, on the file first found.
+    std::optional<int> reopen_first_found(const std::string& path) const {
+        for (const FirstFound& found : first_found_) {
+            if (found.path != path) continue;
+            const std::string again = "/proc/self/fd/" + std::to_string(found.fd);
+            const int fd = open(again.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+            if (fd >= 0) return fd;
+            return std::nullopt;  // without /proc the name is opened as it is now
+        }
+        return std::nullopt;
+    }
+
+    // What runs that were killed left in a folder (the scratch files of the
+    // list, of its backup and of the listing) is removed once a run, before
+    // the first new version there: a look through the whole folder.
+    void remove_abandoned_scratch_files_once(const std::string& path) {
+        const std::string folder = path.substr(0, path.rfind('/') + 1);
+        if (std::find(folders_cleaned_.begin(), folders_cleaned_.end(), folder) != folders_cleaned_.end()) return;
+        folders_cleaned_.push_back(folder);
+        remove_abandoned_scratch_files_beside(path);
+    }
+
+    HostOpened begin_version(const std::string& path) {
+        remove_abandoned_scratch_files_once(final_target(path));
+        remove_abandoned_scratch_files_once(path);
+        return begin_new_version(path);
+    }
+
+    ReadAhead read_ahead_;
+    std::vector<FirstFound> first_found_;
+    std::vector<std::string> folders_cleaned_;
 };
 
 }  // namespace

@@ -34,17 +34,6 @@ std::string backup_name(const std::string& path) {
     return path.substr(0, stem_end) + ".BAK";
 }
 
-// What runs that were killed left in a folder (the scratch files of the
-// list, of its backup and of the listing) is removed once a run, before the
-// first new version there: a look through the whole folder.
-void remove_abandoned_scratch_files_once(const std::string& path) {
-    static std::vector<std::string> folders_done;
-    const std::string folder = path.substr(0, path.rfind('/') + 1);
-    if (std::find(folders_done.begin(), folders_done.end(), folder) != folders_done.end()) return;
-    folders_done.push_back(folder);
-    remove_abandoned_scratch_files_beside(path);
-}
-
 int copy_bytes(int from, int to) {
     unsigned char buffer[65536];
     for (;;) {
@@ -90,8 +79,6 @@ int keep(NewVersion& version) {
 
 HostOpened begin_new_version(const std::string& path) {
     const std::string target = final_target(path);
-    remove_abandoned_scratch_files_once(target);
-    remove_abandoned_scratch_files_once(path);
     ScratchFile scratch;
     if (const int host_error = create_scratch_file(target, scratch)) return {host_error};
     struct stat old;
