@@ -1,6 +1,7 @@
 // The user's keyboard: keystrokes decoded from the bytes the terminal sends
-// (every byte read from it goes through the one input queue of tty.h), and,
-// with standard input redirected, the bytes of standard input.
+// (every byte read from it goes through the one queue of the user's
+// terminal input), and, with standard input redirected, the bytes of
+// standard input.
 #pragma once
 
 #include <deque>

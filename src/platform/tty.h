@@ -1,9 +1,9 @@
-// The user's terminal: its handle, its input mode and one queue for every
-// byte read from it. Used inside the platform layer only: the keyboard, the
-// display and the console prompt are built on it.
+// The user's terminal: its handle, its input mode and its reads. Used inside
+// the platform layer only: the keyboard, the display and the console prompt
+// are built on it; every byte read from it goes to the keyboard's queue
+// (user_terminal_input(), platform/terminal_keyboard.h).
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
 
@@ -48,12 +48,8 @@ enum class WaitResult { ready, timeout, signal };
 // signal comes. A terminating signal runs the termination hook first.
 WaitResult wait_readable(int fd, int timeout_ms);
 
-// Bytes read from the terminal and not yet taken, in arrival order.
-std::deque<unsigned char>& tty_queue();
-// Reads what the terminal has within timeout_ms into the queue.
-// Returns false when nothing came.
-bool tty_fill_queue(int timeout_ms);
-// Reads what arrives within timeout_ms without queueing it (for replies).
+// Reads what arrives within timeout_ms, for the keyboard's queue or as a
+// reply to a query.
 // A terminal that has gone (a read that gives the end of the input or
 // EIO) is the hang-up: the program ends as on SIGHUP.
 std::string tty_read_raw(int timeout_ms);

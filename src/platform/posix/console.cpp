@@ -9,6 +9,7 @@
 
 #include "platform/posix/retry_on_eintr.h"
 #include "platform/signals.h"
+#include "platform/terminal_keyboard.h"
 #include "platform/tty.h"
 #include "platform/write_all.h"
 
@@ -67,23 +68,25 @@ void pause_milliseconds(int milliseconds) {
 }
 
 void discard_typeahead() {
-    tty_queue().clear();
-    while (tty_fill_queue(0)) tty_queue().clear();
+    TerminalInput& keys = user_terminal_input();
+    keys.queue().clear();
+    while (keys.fill_queue(0)) keys.queue().clear();
     while (take_break_request()) {}
 }
 
 void wait_for_any_key() {
     stdout_flush();
     if (tty_fd() < 0) return;
+    TerminalInput& keys = user_terminal_input();
     for (;;) {
         if (take_break_request()) return;
-        if (!tty_queue().empty()) break;
-        tty_fill_queue(-1);
+        if (!keys.queue().empty()) break;
+        keys.fill_queue(-1);
     }
     // One key press may be several bytes (an escape sequence): take them all,
     // so none of them is typed into the shell after the program ends.
-    while (tty_fill_queue(kRestOfKeyMilliseconds)) {}
-    tty_queue().clear();
+    while (keys.fill_queue(kRestOfKeyMilliseconds)) {}
+    keys.queue().clear();
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "platform/terminal_keyboard.h"
 #include "platform/tty.h"
 
 namespace platform {
@@ -47,7 +48,11 @@ private:
 
 bool in_foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
-void queue_bytes(std::string_view bytes) { tty_queue().insert(tty_queue().end(), bytes.begin(), bytes.end()); }
+// Bytes read around the report are keys, for the keyboard.
+void queue_bytes(std::string_view bytes) {
+    std::deque<unsigned char>& keys = user_terminal_input().queue();
+    keys.insert(keys.end(), bytes.begin(), bytes.end());
+}
 
 }  // namespace
 
@@ -65,7 +70,7 @@ std::optional<CursorPlace> query_cursor_place(int timeout_ms) {
     QueryMode mode(fd);
     if (!mode.ok()) return std::nullopt;
     // What was typed before the query is keys, whatever it looks like.
-    while (tty_fill_queue(0)) {}
+    while (user_terminal_input().fill_queue(0)) {}
     tty_write(kCursorQuery);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     std::string scratch;

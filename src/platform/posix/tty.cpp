@@ -23,8 +23,6 @@ bool have_user_mode = false;
 volatile bool raw_active = false;
 volatile bool display_used = false;
 
-std::deque<unsigned char> queue;
-
 constexpr char kCursorReset[] = "\x1b[0 q\x1b[?25h";
 
 }  // namespace
@@ -105,8 +103,6 @@ WaitResult wait_readable(int fd, int timeout_ms) {
     return WaitResult::ready;
 }
 
-std::deque<unsigned char>& tty_queue() { return queue; }
-
 // A terminal read without line editing gives the end of the input only
 // once the terminal has gone; with line editing it is a typed Ctrl-D.
 bool reads_without_line_editing() {
@@ -125,12 +121,6 @@ std::string tty_read_raw(int timeout_ms) {
     // every read then ends so: waiting on would spin.
     else if ((n == 0 && reads_without_line_editing()) || (n < 0 && errno == EIO)) hang_up();
     return bytes;
-}
-
-bool tty_fill_queue(int timeout_ms) {
-    const std::string bytes = tty_read_raw(timeout_ms);
-    queue.insert(queue.end(), bytes.begin(), bytes.end());
-    return !bytes.empty();
 }
 
 }  // namespace platform

@@ -31,8 +31,17 @@ public:
         }();
         return erase;
     }
-    std::deque<unsigned char>& queue() override { return tty_queue(); }
-    bool fill_queue(int timeout_ms) override { return tty_fill_queue(timeout_ms); }
+    std::deque<unsigned char>& queue() override { return queue_; }
+    bool fill_queue(int timeout_ms) override {
+        const std::string bytes = tty_read_raw(timeout_ms);
+        queue_.insert(queue_.end(), bytes.begin(), bytes.end());
+        return !bytes.empty();
+    }
+
+private:
+    // Every byte read from the terminal and not yet taken, in arrival order:
+    // keys, and what came around a reply the display asked for.
+    std::deque<unsigned char> queue_;
 };
 
 }  // namespace
