@@ -25,7 +25,6 @@ constexpr int kDataFile = 2;
 // The list an update starts from is read under the number play mode reads
 // it under, which is free again before the listing is opened.
 constexpr int kOldListFile = 1;
-const Text kDataFileName = "KLORDECK.DAT";
 
 const Text kListingCommand = "DIR *.VOC > TEMP.DAT";
 const Text kIncludePrompt = "Include in Data File (Y/N): ";
@@ -90,8 +89,8 @@ void describe_entry() {
     print_items(kDataFile, {" ", description_text}, true);
 }
 
-// The file's lines of the old list, as they were; a file the old list does
-// not name is described as CD describes it.
+// The file's lines of the old list, as they were; a file that the old list
+// does not name is asked for as sub-mode 2 asks.
 void update_entry() {
     scan_name_length();
     const Text base_name = left_part(listing_line, name_length - 1);
@@ -118,10 +117,10 @@ void run_build_mode() {
     sub_mode = build_sub_mode();
     // Read before anything is run or written, so that a list that cannot be
     // read ends the run with nothing touched.
-    if (sub_mode == kUpdate) read_old_list(kDataFileName, kOldListFile);
+    if (sub_mode == kUpdate) read_old_list("KLORDECK.DAT", kOldListFile);
     run_command(kListingCommand);
     open_file("TEMP.DAT", kListingFile, FileMode::input);
-    open_file(kDataFileName, kDataFile, FileMode::output);
+    open_file("KLORDECK.DAT", kDataFile, FileMode::output);
     while (!at_end(kListingFile)) {
         listing_line = read_line(kListingFile);
         if (is_voc_line()) handle_entry();
