@@ -58,7 +58,9 @@ bool flag(const char* name) { return tigetflag(name) > 0; }
 TerminalCodes terminfo_codes(int fd) {
     TerminalCodes codes;
     int failure = 0;
+    TERMINAL* earlier = cur_term;
     if (setupterm(nullptr, fd, &failure) != OK) return codes;
+    if (earlier != nullptr && earlier != cur_term) del_curterm(earlier);
     codes.cursor_position = two_numbers("cup");
     codes.scroll_region = two_numbers("csr");
     codes.cursor_shape = one_number("Ss");
