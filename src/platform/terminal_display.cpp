@@ -78,8 +78,10 @@ void TerminalDisplay::hide() {
 // Without shapes of its own, a console may still have a block cursor.
 void TerminalDisplay::show(CursorLook look) {
     if (codes_.cursor_shape) {
-        if (shape_ != look) out_ += codes_.cursor_shape(shape_number(look));
+        // Showing may set the cursor steady (xterm's cnorm): the shape,
+        // which blinks, comes after it.
         if (visible_ != Known::yes) out_ += codes_.show_cursor;
+        if (shape_ != look) out_ += codes_.cursor_shape(shape_number(look));
     } else {
         const bool block = look == CursorLook::block && !codes_.very_visible_cursor.empty();
         const bool was_block = shape_ == CursorLook::block && !codes_.very_visible_cursor.empty();

@@ -81,7 +81,7 @@ TEST_F(TerminalBytes, CursorLooksAreSentOnlyWhenTheyChange) {
         CursorLook look;
         std::string bytes;
     } steps[] = {
-        {CursorLook::underline, "\x1b[3 q\x1b[?25h"},
+        {CursorLook::underline, "\x1b[?25h\x1b[3 q"},
         {CursorLook::block, "\x1b[1 q"},
         {CursorLook::hidden, "\x1b[?25l"},
         {CursorLook::block, "\x1b[?25h"},
@@ -162,7 +162,7 @@ TEST_F(TerminalBytes, AfterACommandTheReportedPlaceCountsAndTheLookIsSentAgain) 
     reported.reset();
     display.cursor_place();
     display.present(7, 3, CursorLook::block);
-    EXPECT_EQ(writes.back(), "\x1b[7;3H\x1b[1 q\x1b[?25h");
+    EXPECT_EQ(writes.back(), "\x1b[7;3H\x1b[?25h\x1b[1 q");
 }
 
 // Whatever colours the shell or a command left, cells are drawn in the

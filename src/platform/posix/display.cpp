@@ -29,7 +29,7 @@ void write_to_terminal(std::string_view bytes) {
 TerminalDisplay make_terminal_display() {
     watch_window_size();
     TerminalCodes codes = terminfo_codes(tty_fd());
-    tty_set_cursor_reset((codes.cursor_shape ? codes.cursor_shape(0) : std::string()) + codes.show_cursor);
+    tty_set_cursor_reset(codes.show_cursor + (codes.cursor_shape ? codes.cursor_shape(0) : std::string()));
     std::function<std::optional<CursorPlace>()> cursor_place = [] { return std::optional<CursorPlace>(); };
     if (!codes.cursor_report_query.empty()) {
         cursor_place = [query = codes.cursor_report_query] {
