@@ -34,6 +34,9 @@ void tty_reset_mode();
 // left.
 void tty_take_current_as_user_mode();
 
+// The terminal's codes that show the cursor in its own shape, which the
+// endings send once the display was used.
+void tty_set_cursor_reset(std::string_view codes);
 // Async-signal-safe: shows the cursor, resets its shape and puts back the
 // saved mode. Safe to call when nothing was changed.
 void restore_terminal_from_signal_handler();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/console.h"
 #include "platform/signals.h"
@@ -23,7 +24,9 @@ bool have_user_mode = false;
 volatile bool raw_active = false;
 volatile bool display_used = false;
 
-constexpr char kCursorReset[] = "\x1b[0 q\x1b[?25h";
+// Kept where a signal handler can write it from.
+char cursor_reset[128];
+std::size_t cursor_reset_length = 0;
 
 }  // namespace
 
@@ -65,7 +68,7 @@ void tty_set_mode(TerminalMode mode) {
 }
 
 void tty_reset_mode() {
-    if (display_used) tty_write(kCursorReset);
+    if (display_used) tty_write(std::string_view(cursor_reset, cursor_reset_length));
     if (raw_active) {
         tcsetattr(terminal, TCSADRAIN, &user_mode);
         raw_active = false;
@@ -79,12 +82,19 @@ void tty_take_current_as_user_mode() {
 void restore_terminal_from_signal_handler() {
     if (terminal < 0) return;
     if (display_used) {
-        [[maybe_unused]] ssize_t ignored = write(terminal, kCursorReset, sizeof kCursorReset - 1);
+        [[maybe_unused]] ssize_t ignored = write(terminal, cursor_reset, cursor_reset_length);
     }
     if (raw_active) tcsetattr(terminal, TCSADRAIN, &user_mode);
 }
 
 void tty_note_display_used() { display_used = true; }
+
+void tty_set_cursor_reset(std::string_view codes) {
+    cursor_reset_length = 0;
+    if (codes.size() > sizeof cursor_reset) return;
+    std::memcpy(cursor_reset, codes.data(), codes.size());
+    cursor_reset_length = codes.size();
+}
 
 void tty_write(std::string_view bytes) {
     if (terminal >= 0) write_all(terminal, bytes);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/signals.h"
 #include "platform/tty.h"
@@ -34,8 +35,12 @@ public:
     std::deque<unsigned char>& queue() override { return queue_; }
     bool fill_queue(int timeout_ms) override {
         const std::string bytes = tty_read_raw(timeout_ms);
-        queue_.insert(queue_.end(), bytes.begin(), bytes.end());
+        add(bytes);
         return !bytes.empty();
+    }
+    void add(std::string_view bytes) {
+        const std::string keys = terminal_input_as_utf8(bytes);
+        queue_.insert(queue_.end(), keys.begin(), keys.end());
     }
 
 private:
@@ -44,12 +49,16 @@ private:
     std::deque<unsigned char> queue_;
 };
 
-}  // namespace
-
-TerminalInput& user_terminal_input() {
+UserTerminal& the_user_terminal() {
     static UserTerminal terminal;
     return terminal;
 }
+
+}  // namespace
+
+TerminalInput& user_terminal_input() { return the_user_terminal(); }
+
+void queue_terminal_bytes(std::string_view bytes) { the_user_terminal().add(bytes); }
 
 std::optional<unsigned char> TerminalKeyboard::read_stdin_byte() {
     for (;;) {
