@@ -2,8 +2,8 @@
 # status 0 leaves its new list in place and the old one as KLORDECK.BAK;
 # every other ending (each terminating signal at a question, in a
 # description or deep into a long build, SIGKILL, the break, a full disk, a
-# read-only list) leaves the old KLORDECK.DAT byte for byte, and no scratch
-# file behind but the one SIGKILL leaves, which the next build removes.
+# read-only list) leaves the old KLORDECK.DAT byte for byte, and no new
+# version behind, SIGKILL's included.
 # Answers come through a FIFO, so the test knows where the build waits.
 . "$E2E_LIB"
 
@@ -91,11 +91,10 @@ for signal in TERM HUP USR1 KILL; do
     check "SIG$signal deep in a build: exit status" "$((128 + $(kill -l "$signal")))" "$STATUS"
     check_old_list_kept "SIG$signal deep in a build" "$WORK/long"
 done
-check "SIGKILL leaves its scratch file" "KLORDECK.DAT KLORDECK.DAT.unfinished-$PID TEMP.DAT " "$(others_in "$WORK/long")"
+check "SIGKILL leaves no new version behind" "KLORDECK.DAT TEMP.DAT " "$(cd "$WORK/long" && ls -A | grep -v '\.VOC$' | tr '\n' ' ')"
 (cd "$WORK/long" && env -u COMSPEC "$KLORDECK" C < /dev/null > "$WORK/out" 2>&1)
 check "the next build: exit status" 0 "$?"
-check "the next build removes the scratch file and keeps the old list" "KLORDECK.BAK KLORDECK.DAT " \
-    "$(others_in "$WORK/long")"
+check "the next build keeps the old list" "KLORDECK.BAK KLORDECK.DAT " "$(others_in "$WORK/long")"
 check "the next build: the whole new list" 20000 "$(wc -l < "$WORK/long/KLORDECK.DAT")"
 file_holds "the next build: the old list kept as KLORDECK.BAK" "$WORK/long/KLORDECK.BAK" "$OLD_LIST"
 

@@ -170,15 +170,17 @@ public:
             return opened;
         }
         // The host has said whether the file may be written (a running
-        // program's file may not); what is written goes to the new version.
+        // program's file may not); what is written goes to the new version,
+        // which gets what it can of the file.
+        const HostOpened begun = begin_new_version(resolution.path, opened.handle);
         ::close(opened.handle);
-        return begin_new_version(resolution.path);
+        return begun;
     }
 
     HostOpened create_file(const HostName& name) override {
         const Resolution resolution = resolve(name, true);
         if (resolution.host_error != 0) return {resolution.host_error};
-        return begin_new_version(resolution.path);
+        return begin_new_version(resolution.path, -1);
     }
 
     HostTransfer read(FileHandle handle, unsigned char* buffer, std::size_t size) override {
@@ -211,9 +213,9 @@ public:
         return ::close(handle) == 0 || errno == EINTR ? 0 : errno;
     }
 
-    int keep_new_versions() override {
+    HostKept keep_new_version(FileHandle handle) override {
         ignore_file_size_signal();  // the copy kept as BAK is written too
-        return keep_all_new_versions();
+        return put_new_version_in_place(handle);
     }
 
     void drop_new_versions() override { drop_all_new_versions(); }
