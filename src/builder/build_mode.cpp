@@ -101,13 +101,17 @@ bool is_voc_line() { return text_equal(middle_part(listing_line, 10, 3), "VOC");
 
 void run_build_mode() {
     sub_mode = build_sub_mode();
-    run_command(kListingCommand);
+    // A listing command that failed has left no listing to read, or one
+    // that is not whole: the list is not touched.
+    if (run_command(kListingCommand) != 0) raise_error(kFileNotFound);
     open_file("TEMP.DAT", kListingFile, FileMode::input);
     open_file("KLORDECK.DAT", kDataFile, FileMode::output);
     while (!at_end(kListingFile)) {
         listing_line = read_line(kListingFile);
         if (is_voc_line()) handle_entry();
     }
+    // The new list takes its place as its file is closed; a listing that
+    // cannot be deleted afterwards is reported, and the list stands.
     close_all_files();
     delete_files("TEMP.DAT");
     end_program();

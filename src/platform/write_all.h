@@ -10,4 +10,8 @@ namespace platform {
 // that has gone away): DOS ignored failed console writes too.
 void write_all(int fd, std::string_view bytes);
 
+// The same for output that must arrive whole: 0 when every byte was
+// written, else the host error (ENOSPC for a write that stored nothing).
+int write_all_or_error(int fd, std::string_view bytes);
+
 }  // namespace platform
