@@ -644,6 +644,23 @@ TEST_F(TextFiles, TheBackupIsOneGenerationAndABackupIsNotBackedUp) {
     EXPECT_EQ(folder_names(), (std::vector<std::string>{"KLORDECK.BAK", "KLORDECK.DAT"}));
 }
 
+// The list and its backup take their places together: a backup that cannot
+// be replaced (a folder of that name) keeps the list from being replaced.
+TEST_F(TextFiles, ABackupThatCannotBeReplacedKeepsTheOldFileToo) {
+    write_file("KLORDECK.DAT", "OLD\r\n");
+    fs::create_directory("KLORDECK.BAK");
+    write_file("KLORDECK.BAK/inside", "kept");
+    const Ended ended = run_to_ending([] {
+        open_file("KLORDECK.DAT", 2, FileMode::output);
+        print_to(2, "NEW\r\n");
+        close_file(2);
+    });
+    EXPECT_EQ(error_of(ended), "Path/File access error");
+    EXPECT_EQ(read_file("KLORDECK.DAT"), "OLD\r\n");
+    EXPECT_EQ(read_file("KLORDECK.BAK/inside"), "kept");
+    EXPECT_EQ(folder_names(), (std::vector<std::string>{"KLORDECK.BAK", "KLORDECK.DAT"}));
+}
+
 // The new list keeps what callers rely on: the old file's permission bits,
 // and a symbolic link, whose target gets the new list.
 TEST_F(TextFiles, TheReplacedFileKeepsItsPermissionsAndItsLink) {

@@ -124,6 +124,7 @@ int swap_in_backup(ScratchFile& copy, BackupSwap& swap) {
         copy.path.clear();
         return 0;
     }
+    if (S_ISDIR(st.st_mode)) return EISDIR;  // a folder of that name is nobody's backup
     swap.backup_was_there = true;
     swap.held = open(swap.backup.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (swap.held >= 0) flock(swap.held, LOCK_EX | LOCK_NB);
