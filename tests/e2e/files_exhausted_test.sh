@@ -20,24 +20,32 @@ build_with() {
 }
 
 # From no handle to spare up to enough of them: each build ends with 67 and
-# the old list, or succeeds.
-statuses=""
-for limit in 3 4 5 6 7 8 9 10 11 12 16; do
-    printf '%s' "$OLD_LIST" > "$WORK/voc/KLORDECK.DAT"
-    rm -f "$WORK/voc/KLORDECK.BAK" "$WORK/voc/TEMP.DAT"
-    build_with "$limit" "$WORK/voc"
-    # Too few for the loader to start the program at all: no status of its.
-    grep -q 'error while loading shared libraries' "$WORK/out" && continue
-    statuses="$statuses $STATUS"
-    case "$STATUS" in
-        67) file_holds "ulimit -n $limit: Too many files, the old list byte for byte" "$WORK/voc/KLORDECK.DAT" \
-            "$OLD_LIST" ;;
-        0) check "ulimit -n $limit: the new list" 2 "$(wc -l < "$WORK/voc/KLORDECK.DAT")" ;;
-        *) fail "ulimit -n $limit: exit status $STATUS: $(tr -d '\r' < "$WORK/out")" ;;
-    esac
-done
-check_contains "the handle limits: Too many files at the small ones, success at the large ones" " 67 67 " "$statuses"
-check "the handle limits: a success at the largest" 0 "${statuses##* }"
+# the old list, or succeeds. (The sanitizers' runtime fails on its own
+# without handles to spare.)
+handle_limits() {
+    local statuses="" limit
+    for limit in 3 4 5 6 7 8 9 10 11 12 16; do
+        printf '%s' "$OLD_LIST" > "$WORK/voc/KLORDECK.DAT"
+        rm -f "$WORK/voc/KLORDECK.BAK" "$WORK/voc/TEMP.DAT"
+        build_with "$limit" "$WORK/voc"
+        # Too few for the loader to start the program at all: no status of its.
+        grep -q 'error while loading shared libraries' "$WORK/out" && continue
+        statuses="$statuses $STATUS"
+        case "$STATUS" in
+            67) file_holds "ulimit -n $limit: Too many files, the old list byte for byte" "$WORK/voc/KLORDECK.DAT" \
+                "$OLD_LIST" ;;
+            0) check "ulimit -n $limit: the new list" 2 "$(wc -l < "$WORK/voc/KLORDECK.DAT")" ;;
+            *) fail "ulimit -n $limit: exit status $STATUS: $(tr -d '\r' < "$WORK/out")" ;;
+        esac
+    done
+    check_contains "the handle limits: Too many files at the small ones" " 67 67 " "$statuses"
+    check "the handle limits: a success at the largest" 0 "${statuses##* }"
+}
+if sanitized; then
+    echo "note: the handle limits are not tried (the sanitizers need handles of their own)"
+else
+    handle_limits
+fi
 
 # --- no free inode: a small file system of its own (root) ---------------------
 if [ "$(id -u)" -ne 0 ]; then

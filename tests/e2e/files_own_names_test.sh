@@ -38,6 +38,11 @@ if [ "$(id -u)" -ne 0 ] || ! unshare -m true 2>/dev/null; then
     echo "skipped: taking /proc away for a build needs root (a mount namespace)"
     exit 77
 fi
+if sanitized; then
+    finish || exit 1
+    echo "skipped: the sanitizers' runtime cannot run without /proc"
+    exit 77
+fi
 if ! setpriv --reuid=65534 --regid=65534 --clear-groups "$KLORDECK" --version > /dev/null 2>&1; then
     finish || exit 1
     echo "skipped: the ordinary user cannot run $KLORDECK (a folder on its path is closed to others)"

@@ -1,9 +1,9 @@
 # Two builds at once, one of them slowed while it backs up the list (its
 # second sync held by strace): the backup and the rename of each run under
 # one lock, so both lists are put in place, the earlier one kept as the
-# backup by the later rename. The held build may find its TEMP.DAT deleted
-# by the other one when it comes to delete it: that is reported (53), and its
-# list stands as the backup says.
+# backup by the later rename. The two share TEMP.DAT, so one of them may
+# find it deleted by the other when it comes to delete it: that is reported
+# (53), and its list stands all the same.
 . "$E2E_LIB"
 
 if ! strace -o /dev/null true 2> /dev/null; then
@@ -20,8 +20,9 @@ printf -v LIST_A 'A  typed by a\r\nB  also by a\r\n'
 printf -v LIST_B 'A  typed by b\r\nB  also by b\r\n'
 
 # Build a, its second sync (the backup's) held for 3 seconds.
+# (The sanitizers' leak check refuses to run under a tracer.)
 (cd "$WORK/voc" && exec strace -f -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=3000000:when=2 \
-    env -u COMSPEC "$KLORDECK" CD < "$WORK/descriptions.a" > "$WORK/out.a" 2>&1) &
+    env -u COMSPEC ASAN_OPTIONS=detect_leaks=0 "$KLORDECK" CD < "$WORK/descriptions.a" > "$WORK/out.a" 2>&1) &
 tracer=$!
 # The build is held when it is stopped by the tracer inside fsync (74).
 held_in_sync() {
@@ -35,7 +36,7 @@ status_b=$?
 wait "$tracer"
 status_a=$?
 case "$status_a $status_b" in
-    "0 0" | "53 0") pass "both builds put their lists in place (statuses $status_a $status_b)" ;;
+    "0 0" | "53 0" | "0 53") pass "both builds put their lists in place (statuses $status_a $status_b)" ;;
     *) fail "both builds put their lists in place: statuses $status_a $status_b" ;;
 esac
 lists="$(hex_of "$WORK/voc/KLORDECK.DAT") $(hex_of "$WORK/voc/KLORDECK.BAK")"
