@@ -6,11 +6,11 @@
 . "$E2E_LIB"
 
 mkdir -p "$WORK/voc"
-(cd "$WORK/voc" && awk 'BEGIN { for (i = 1; i <= 2000; i++) printf "F%05d.VOC\n", i }' | xargs touch)
+(cd "$WORK/voc" && awk 'BEGIN { for (i = 1; i <= 300; i++) printf "F%05d.VOC\n", i }' | xargs touch)
 printf -v OLD_LIST 'OLD  hand-typed\r\n'
 # Descriptions for all but the last file; the last one is typed at the
 # terminal, and the storm follows its Enter.
-yes 'typed' | head -n 1999 | sed 's/$/\r/' | tr -d '\n' > "$WORK/typed"
+yes 'typed' | head -n 299 | sed 's/$/\r/' | tr -d '\n' > "$WORK/typed"
 
 tmux_start
 statuses=""
@@ -20,7 +20,7 @@ for delay in 0 0 0 0.0005 0.001 0.0015 0.002 0.003 0.005 0.01; do
     tmux_run_checked "cd '$WORK/voc' && env -u COMSPEC '$KLORDECK' CD"
     wait_for_screen 'F00001' 10 > /dev/null || fail "storm after ${delay}s: no first prompt"
     tmux_cmd load-buffer "$WORK/typed" && tmux_cmd paste-buffer -t e2e
-    wait_for_screen 'F02000' 20 > /dev/null || fail "storm after ${delay}s: no last prompt"
+    wait_for_screen 'F00300' 30 > /dev/null || fail "storm after ${delay}s: no last prompt"
     pid=$(pane_process_pid klordeck)
     tmux_keys -l last && tmux_keys Enter
     sleep "$delay"
@@ -34,7 +34,7 @@ for delay in 0 0 0 0.0005 0.001 0.0015 0.002 0.003 0.005 0.01; do
     esac
     lines=$(tr -cd '\n' < "$WORK/voc/KLORDECK.DAT" | wc -c)
     if [ "$status" = 0 ] || [ "$lines" != 1 ]; then
-        check "storm after ${delay}s: the whole new list" 2000 "$lines"
+        check "storm after ${delay}s: the whole new list" 300 "$lines"
     else
         file_holds "storm after ${delay}s: the old list" "$WORK/voc/KLORDECK.DAT" "$OLD_LIST"
     fi

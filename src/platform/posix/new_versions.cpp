@@ -60,6 +60,10 @@ public:
     ReplacementLock(const ReplacementLock&) = delete;
     ReplacementLock& operator=(const ReplacementLock&) = delete;
     int error() const { return error_; }
+    // The folder's new entries on the disk, so that a rename done stays done.
+    void sync_folder() const {
+        if (fd_ >= 0) fsync(fd_);
+    }
 
 private:
     int fd_ = -1;
@@ -201,6 +205,7 @@ HostKept keep(NewVersion& version) {
         close_scratch_file(backup);
     }
     if (host_error != 0) return {host_error, true};
+    lock.sync_folder();
     close_scratch_file(file);
     return {};
 }
