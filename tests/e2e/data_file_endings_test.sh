@@ -3,7 +3,8 @@
 # every other ending (each terminating signal at a question, in a
 # description or deep into a long build, SIGKILL, the break, a full disk, a
 # read-only list) leaves the old KLORDECK.DAT byte for byte, and no new
-# version behind, SIGKILL's included.
+# version behind, SIGKILL's included. A SIGKILL once the list is in place
+# leaves the new list (137).
 # Answers come through a FIFO, so the test knows where the build waits.
 . "$E2E_LIB"
 
@@ -97,6 +98,19 @@ check "the next build: exit status" 0 "$?"
 check "the next build keeps the old list" "KLORDECK.BAK KLORDECK.DAT " "$(others_in "$WORK/long")"
 check "the next build: the whole new list" 20000 "$(wc -l < "$WORK/long/KLORDECK.DAT")"
 file_holds "the next build: the old list kept as KLORDECK.BAK" "$WORK/long/KLORDECK.BAK" "$OLD_LIST"
+
+# --- SIGKILL once the list is in place: the new list stands -----------------
+# The build is killed as it deletes TEMP.DAT, right after the rename.
+if strace -o /dev/null true 2> /dev/null; then
+    fresh_folder "$WORK/voc" 3
+    (cd "$WORK/voc" && exec strace -o /dev/null -e trace=unlink,unlinkat -e inject=unlink,unlinkat:signal=SIGKILL \
+        env -u COMSPEC ASAN_OPTIONS=detect_leaks=0 "$KLORDECK" C < /dev/null > "$WORK/out" 2>&1)
+    check "SIGKILL after the rename: exit status" 137 "$?"
+    check "SIGKILL after the rename: the new list stands" 3 "$(wc -l < "$WORK/voc/KLORDECK.DAT")"
+    file_holds "SIGKILL after the rename: the old list is the backup" "$WORK/voc/KLORDECK.BAK" "$OLD_LIST"
+else
+    echo "note: SIGKILL after the rename is not tried (strace cannot trace here)"
+fi
 
 # --- what callers rely on ---------------------------------------------------
 build_quietly() { (cd "$WORK/voc" && env -u COMSPEC "$KLORDECK" "$@" < /dev/null > "$WORK/out" 2>&1); STATUS=$?; }
