@@ -130,6 +130,12 @@ check "a linked list: its target gets the new list" 3 "$(wc -l < "$WORK/lists/mi
 check "a linked list: nothing else beside the target" "mine.dat" "$(ls "$WORK/lists")"
 
 fresh_folder "$WORK/voc" 3
+ln -f "$WORK/voc/KLORDECK.DAT" "$WORK/lists/hard.dat"
+build_quietly C
+check "a hard-linked list: the new list under this name" 3 "$(wc -l < "$WORK/voc/KLORDECK.DAT")"
+file_holds "a hard-linked list: its other name keeps the old list" "$WORK/lists/hard.dat" "$OLD_LIST"
+
+fresh_folder "$WORK/voc" 3
 chmod 444 "$WORK/voc/KLORDECK.DAT"
 build_quietly C
 check "read-only list: Path/File access error" 75 "$STATUS"
