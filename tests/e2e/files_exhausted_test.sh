@@ -24,7 +24,7 @@ build_with() {
 # without handles to spare.)
 handle_limits() {
     local statuses="" limit
-    for limit in 3 4 5 6 7 8 9 10 11 12 16; do
+    for limit in 3 4 5 6 7 8 9 10 11 12 16 64; do
         printf '%s' "$OLD_LIST" > "$WORK/voc/KLORDECK.DAT"
         rm -f "$WORK/voc/KLORDECK.BAK" "$WORK/voc/TEMP.DAT"
         build_with "$limit" "$WORK/voc"
