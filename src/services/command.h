@@ -7,7 +7,9 @@
 namespace klordeck {
 
 // At most 124 bytes ("Illegal function call" before anything runs beyond
-// that). What the command did is never looked at.
-void run_command(const Text& command_line, const SourcePlace& where = SourcePlace::current());
+// that). Gives the exit status the interpreter ended with, for a caller
+// that must know whether the command was carried out (the listing command);
+// what the command did is not looked at otherwise.
+int run_command(const Text& command_line, const SourcePlace& where = SourcePlace::current());
 
 }  // namespace klordeck

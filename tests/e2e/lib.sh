@@ -54,6 +54,11 @@ file_holds() { check "$1" "$(hex_printf '%s' "$3")" "$(hex_of "$2")"; }
 # others_in DIR: what besides the VOC files is in the folder, on one line.
 others_in() { (cd "$1" && ls | grep -v '\.VOC$' | tr '\n' ' '); }
 
+# sanitized: the binary under test carries the sanitizers (make test-asan),
+# whose runtime needs /proc and file handles of its own and refuses to run
+# under a tracer with its leak check on.
+sanitized() { ldd "$KLORDECK" 2>/dev/null | grep -q 'libasan\|libubsan'; }
+
 # stub_script PATH BODY: a shell script that runs BODY (a test's player or
 # interpreter), made executable.
 stub_script() { printf '#!/bin/sh\n%s\n' "$2" > "$1" && chmod +x "$1"; }
