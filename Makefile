@@ -90,7 +90,7 @@ install:
 	@$(if $(BUILD_OWNER),chown $(BUILD_OWNER) $(BUILD)/install_manifest.txt)
 
 uninstall:
-	@sh scripts/uninstall.sh $(BUILD)/install_manifest.txt "$(DESTDIR)$(PREFIX)"
+	@sh scripts/uninstall.sh $(BUILD)/install_manifest.txt "$(PREFIX)" "$(DESTDIR)"
 
 # klordeck_VERSION_ARCH.deb in $(BUILD), made by CPack from the same install.
 deb: deps-deb
