@@ -1,4 +1,5 @@
-# Every example session of the README and the manual pages, run: each line
+# The manual pages are clean by mandoc's checks, and every example session
+# of the README and the manual pages is run: each line
 # that starts with "$ " is a command, and the lines after it, up to the next
 # command, are what it prints. HACKING.md says how to write one.
 #
@@ -12,7 +13,7 @@
 # error together, with the CR of each line end and the blanks at the end of
 # each line left out, as a terminal shows them.
 . "$E2E_LIB"
-needs sox faketime timeout
+needs sox faketime timeout mandoc
 : "${KLOR:?KLOR must name the built klor binary}"
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 examples_awk="$top/tests/e2e/examples.awk"
@@ -70,6 +71,9 @@ same_as_shown() {
 }
 
 documents=("$top/README.md" "$top"/man/*.1)
+for page in "$top"/man/*.1; do
+    check "mandoc finds nothing to say of ${page#"$top"/}" "" "$(mandoc -Tlint -W style "$page" 2>&1)"
+done
 sessions=0
 for document in "${documents[@]}"; do
     case "$document" in *.md) kind=markdown ;; *) kind=man ;; esac
