@@ -1,10 +1,10 @@
 #include "builder/build_mode.h"
 
-#include "builder/keyboard_input.h"
-#include "builder/middle_part.h"
 #include "core/command_tail.h"
 #include "core/ending.h"
 #include "services/command.h"
+#include "services/key_poll.h"
+#include "services/line_entry.h"
 #include "services/screen.h"
 #include "services/text_file.h"
 

@@ -42,6 +42,13 @@ Text right_part(const Text& s, int n) {
     return make_text([&] { return s.substr(s.size() - std::size_t(n)); });
 }
 
+Text middle_part(const Text& s, int p, int n) {
+    if (n < 0 || p < 1) raise_error(kIllegalFunctionCall);
+    if (p == 1) return left_part(s, n);
+    if (p > text_length(s)) return "";
+    return left_part(right_part(s, text_length(s) - p + 1), n);
+}
+
 Text upper_case(const Text& s) {
     return make_text([&] { return platform::upper_ascii(s); });
 }

@@ -21,6 +21,9 @@ int16_t to_count(double number);
 Text left_part(const Text& s, int n);
 // The last n bytes of s, with the same rules.
 Text right_part(const Text& s, int n);
+// At most n bytes of s from position p (1 is the first byte). n < 0 or p < 1
+// is "Illegal function call"; p past the end gives the empty text.
+Text middle_part(const Text& s, int p, int n);
 // a to z become A to Z; every other byte, those from 80h up included, stays.
 Text upper_case(const Text& s);
 bool text_equal(const Text& a, const Text& b);

@@ -1,10 +1,6 @@
 #include "platform/dos.h"
 
-#include <unistd.h>
-
 #include <utility>
-
-extern char** environ;
 
 namespace platform {
 
@@ -39,12 +35,6 @@ std::string raw_command_tail() {
     std::string tail = process_in_use->text_after_name();
     if (tail.size() > kTailBytes) tail.resize(kTailBytes);
     return tail + '\r';
-}
-
-std::vector<std::string> environment_strings() {
-    std::vector<std::string> strings;
-    for (char** entry = environ; entry && *entry; ++entry) strings.emplace_back(*entry);
-    return strings;
 }
 
 }  // namespace platform

@@ -1,15 +1,9 @@
 #include "platform/terminal_keyboard.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <string>
 
-#include "platform/console.h"
 #include "platform/signals.h"
-#include "platform/tty.h"
 
 namespace platform {
 
@@ -18,32 +12,7 @@ namespace {
 // Enough bytes of the queue for any one keystroke.
 constexpr std::size_t kLookahead = 64;
 
-class UserTerminal final : public TerminalInput {
-public:
-    bool is_standard_input() override { return !stdin_redirected(); }
-    bool can_wait() override { return tty_fd() >= 0; }
-    // As the user's mode has it (raw mode leaves it as it is); 7Fh when the
-    // terminal does not say.
-    unsigned char erase_byte() override {
-        static const unsigned char erase = [] {
-            struct termios mode {};
-            if (tty_fd() >= 0 && tcgetattr(tty_fd(), &mode) == 0 && mode.c_cc[VERASE] != _POSIX_VDISABLE) {
-                return static_cast<unsigned char>(mode.c_cc[VERASE]);
-            }
-            return static_cast<unsigned char>(0x7F);
-        }();
-        return erase;
-    }
-    std::deque<unsigned char>& queue() override { return tty_queue(); }
-    bool fill_queue(int timeout_ms) override { return tty_fill_queue(timeout_ms); }
-};
-
 }  // namespace
-
-TerminalInput& user_terminal_input() {
-    static UserTerminal terminal;
-    return terminal;
-}
 
 TerminalKeyboard::TerminalKeyboard(TerminalInput& input) : input_(input) {}
 
@@ -104,24 +73,6 @@ Keystroke TerminalKeyboard::take_keystroke() {
     const Keystroke key = *held_;
     held_.reset();
     return key;
-}
-
-std::optional<unsigned char> TerminalKeyboard::read_stdin_byte() {
-    for (;;) {
-        // The wait acts on terminating signals; a Ctrl-Break request is
-        // left for the keyboard, which is not being read.
-        if (wait_readable(STDIN_FILENO, -1) != WaitResult::ready) continue;
-        unsigned char byte = 0;
-        const ssize_t n = read(STDIN_FILENO, &byte, 1);
-        if (n == 1) return byte;
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        return std::nullopt;
-    }
-}
-
-Keyboard& terminal_keyboard() {
-    static TerminalKeyboard keyboard(user_terminal_input());
-    return keyboard;
 }
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cmath>
 
-#include "platform/clock.h"
+#include "services/time_of_day.h"
 
 namespace klordeck {
 
@@ -24,7 +24,7 @@ float time_value_of(int hours, int minutes, int seconds, int hundredths) {
 }
 
 float time_of_day_value() {
-    const platform::TimeOfDay now = platform::local_time_of_day();
+    const TimeOfDay now = time_of_day();
     return time_value_of(now.hours, now.minutes, now.seconds, now.hundredths);
 }
 

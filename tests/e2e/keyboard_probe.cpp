@@ -12,12 +12,13 @@
 #include <string>
 #include <string_view>
 
-#include "builder/keyboard_input.h"
 #include "core/ending.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/signals.h"
 #include "program/main_routine.h"
+#include "services/key_poll.h"
+#include "services/line_entry.h"
 #include "services/screen.h"
 #include "services/text_file.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "services/screen.h"
-#include "services/screen_grid.h"
 #include "support/ending_capture.h"
+#include "support/screen_grid.h"
 #include "support/test_machine.h"
 
 namespace klordeck {

@@ -1,6 +1,6 @@
 // Key poll, and the translation of keystrokes that it shares with line
-// entry (builder/line_entry.cpp).
-#include "builder/keyboard_input.h"
+// entry (services/line_entry.cpp).
+#include "services/key_poll.h"
 
 #include "core/ending.h"
 #include "platform/console.h"

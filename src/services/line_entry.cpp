@@ -2,13 +2,15 @@
 // characters. Keys typed ahead are applied in groups of up to 16 with one
 // redraw, and a redraw writes only from the place of the change to the end
 // of the text.
+#include "services/line_entry.h"
+
 #include <algorithm>
 #include <optional>
 
-#include "builder/keyboard_input.h"
 #include "core/ending.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "services/key_poll.h"
 #include "services/screen.h"
 
 namespace klordeck {

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "builder/keyboard_input_test_support.h"
 #include "services/screen.h"
-#include "services/screen_grid.h"
+#include "support/keyboard_input_test_support.h"
+#include "support/screen_grid.h"
 #include "support/test_machine.h"
 
 namespace klordeck {

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "builder/keyboard_input.h"
 #include "platform/key_decoder.h"
+#include "services/key_poll.h"
+#include "services/line_entry.h"
 #include "support/ending_capture.h"
 #include "support/scripted_keyboard.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "builder/middle_part.h"
+#include "core/text.h"
 #include "support/ending_capture.h"
 
 namespace klordeck {

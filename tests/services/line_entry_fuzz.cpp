@@ -8,9 +8,10 @@
 #include <optional>
 #include <string_view>
 
-#include "builder/keyboard_input.h"
 #include "core/ending.h"
 #include "platform/console.h"
+#include "services/key_poll.h"
+#include "services/line_entry.h"
 #include "support/scripted_keyboard.h"
 #include "support/test_machine.h"
 

@@ -49,19 +49,6 @@ bool in_foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
 void queue_bytes(std::string_view bytes) { tty_queue().insert(tty_queue().end(), bytes.begin(), bytes.end()); }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Digits at bytes[at...]; gives the position after them, or at when none.
-std::size_t skip_number(std::string_view bytes, std::size_t at, int& value) {
-    value = 0;
-    std::size_t end = at;
-    while (end < bytes.size() && is_digit(bytes[end])) {
-        if (value < 10000) value = value * 10 + (bytes[end] - '0');
-        ++end;
-    }
-    return end;
-}
-
 }  // namespace
 
 DisplaySize terminal_size() {
@@ -69,23 +56,6 @@ DisplaySize terminal_size() {
     struct winsize size {};
     if (fd < 0 || ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return kDefaultSize;
     return {int(size.ws_col), int(size.ws_row)};
-}
-
-CursorReportScan scan_cursor_report(std::string_view bytes) {
-    for (std::size_t start = bytes.find('\x1b'); start != std::string_view::npos;
-         start = bytes.find('\x1b', start + 1)) {
-        if (start + 1 >= bytes.size() || bytes[start + 1] != '[') continue;
-        int row = 0;
-        int column = 0;
-        const std::size_t row_end = skip_number(bytes, start + 2, row);
-        if (row_end == start + 2 || row_end >= bytes.size() || bytes[row_end] != ';') continue;
-        const std::size_t column_end = skip_number(bytes, row_end + 1, column);
-        if (column_end == row_end + 1 || column_end >= bytes.size() || bytes[column_end] != 'R') continue;
-        std::string other(bytes.substr(0, start));
-        other.append(bytes.substr(column_end + 1));
-        return {CursorPlace{row, column}, other};
-    }
-    return {std::nullopt, std::string(bytes)};
 }
 
 std::optional<CursorPlace> query_cursor_place(int timeout_ms) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "builder/keyboard_input_test_support.h"
+#include "support/keyboard_input_test_support.h"
 
 namespace klordeck {
 namespace {

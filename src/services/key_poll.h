@@ -1,4 +1,6 @@
-// The two keyboard services build mode asks its questions with.
+// Key poll, one of the two keyboard services build mode asks its questions
+// with, and the translation of keystrokes it shares with line entry
+// (services/line_entry.h).
 #pragma once
 
 #include "core/call_site.h"
@@ -14,11 +16,6 @@ namespace klordeck {
 // input redirected it reads one byte, and ends the program at the end of
 // the input.
 Text key_poll(const SourcePlace& where = SourcePlace::current());
-
-// Reads one line of at most 255 characters with echo and line editing, and
-// ends it with a line break. Ctrl-C or Ctrl-Break end the program ("*Break*");
-// the end of redirected standard input is "Input past end of file".
-Text line_entry(const SourcePlace& where = SourcePlace::current());
 
 // The translation of a keystroke that both services share.
 enum class KeyClass {

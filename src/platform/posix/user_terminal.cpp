@@ -1,0 +1,63 @@
+// The user's terminal as the keyboard reads it, and redirected standard
+// input read a byte at a time.
+#include "platform/terminal_keyboard.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/console.h"
+#include "platform/signals.h"
+#include "platform/tty.h"
+
+namespace platform {
+
+namespace {
+
+class UserTerminal final : public TerminalInput {
+public:
+    bool is_standard_input() override { return !stdin_redirected(); }
+    bool can_wait() override { return tty_fd() >= 0; }
+    // As the user's mode has it (raw mode leaves it as it is); 7Fh when the
+    // terminal does not say.
+    unsigned char erase_byte() override {
+        static const unsigned char erase = [] {
+            struct termios mode {};
+            if (tty_fd() >= 0 && tcgetattr(tty_fd(), &mode) == 0 && mode.c_cc[VERASE] != _POSIX_VDISABLE) {
+                return static_cast<unsigned char>(mode.c_cc[VERASE]);
+            }
+            return static_cast<unsigned char>(0x7F);
+        }();
+        return erase;
+    }
+    std::deque<unsigned char>& queue() override { return tty_queue(); }
+    bool fill_queue(int timeout_ms) override { return tty_fill_queue(timeout_ms); }
+};
+
+}  // namespace
+
+TerminalInput& user_terminal_input() {
+    static UserTerminal terminal;
+    return terminal;
+}
+
+std::optional<unsigned char> TerminalKeyboard::read_stdin_byte() {
+    for (;;) {
+        // The wait acts on terminating signals; a Ctrl-Break request is
+        // left for the keyboard, which is not being read.
+        if (wait_readable(STDIN_FILENO, -1) != WaitResult::ready) continue;
+        unsigned char byte = 0;
+        const ssize_t n = read(STDIN_FILENO, &byte, 1);
+        if (n == 1) return byte;
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        return std::nullopt;
+    }
+}
+
+Keyboard& terminal_keyboard() {
+    static TerminalKeyboard keyboard(user_terminal_input());
+    return keyboard;
+}
+
+}  // namespace platform
