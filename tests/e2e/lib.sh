@@ -36,12 +36,13 @@ check_contains() {
 
 # needs TOOL...: a tool that is not on PATH skips the script (status 77,
 # which ctest counts as skipped) with a line that names it; under make check
-# and CI (KLORDECK_REQUIRE_TOOLS=1), where every tool is installed, it fails.
+# (KLORDECK_REQUIRE_TOOLS=1) and in CI (CI=true), where every tool is
+# installed, it fails.
 needs() {
     local tool missing=""
     for tool in "$@"; do command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"; done
     [ -z "$missing" ] && return 0
-    if [ "${KLORDECK_REQUIRE_TOOLS:-}" = 1 ]; then
+    if [ "${KLORDECK_REQUIRE_TOOLS:-}" = 1 ] || [ "${CI:-}" = true ]; then
         echo "FAIL: not installed:$missing"
         exit 1
     fi
