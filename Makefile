@@ -82,15 +82,18 @@ AS_BUILD_OWNER = $(if $(BUILD_OWNER),setpriv --reuid=$(word 1,$(subst :, ,$(BUIL
 	--regid=$(word 2,$(subst :, ,$(BUILD_OWNER))) --clear-groups)
 
 # Installs the programs stripped, with their manual pages and the example
-# sounds, under $(DESTDIR)$(PREFIX); CMake records every file it put in
-# $(BUILD)/install_manifest.txt, which `make uninstall` removes.
+# sounds, under $(DESTDIR)$(PREFIX). CMake lists every file it put in
+# install_manifest.txt, which CPack writes over (make deb), so the list is
+# kept as $(INSTALLED) for `make uninstall`.
+INSTALLED = $(BUILD)/installed_files.txt
 install:
 	@$(AS_BUILD_OWNER) $(MAKE) --no-print-directory programs
 	cmake --install $(BUILD) --prefix $(PREFIX) --strip
-	@$(if $(BUILD_OWNER),chown $(BUILD_OWNER) $(BUILD)/install_manifest.txt)
+	@cp $(BUILD)/install_manifest.txt $(INSTALLED)
+	@$(if $(BUILD_OWNER),chown $(BUILD_OWNER) $(BUILD)/install_manifest.txt $(INSTALLED))
 
 uninstall:
-	@sh scripts/uninstall.sh $(BUILD)/install_manifest.txt "$(PREFIX)" "$(DESTDIR)"
+	@sh scripts/uninstall.sh $(INSTALLED) "$(PREFIX)" "$(DESTDIR)"
 
 # klordeck_VERSION_ARCH.deb in $(BUILD), made by CPack from the same install.
 deb: deps-deb

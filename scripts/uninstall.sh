@@ -1,8 +1,8 @@
 #!/bin/sh
-# Removes what `make install` put: the files CMake listed in the build's
-# install manifest (their paths under PREFIX, below DESTDIR when one is
-# given), when that install was for the same PREFIX; then the program's own
-# folders it leaves empty. Folders that others share (bin, share/man/man1)
+# Removes what `make install` put: the files of CMake's install manifest
+# (their paths under PREFIX, below DESTDIR when one is given), when that
+# install was for the same PREFIX; then the program's own folders it leaves
+# empty, and the manifest. Folders that others share (bin, share/man/man1)
 # stay.
 # usage: uninstall.sh MANIFEST PREFIX [DESTDIR]
 set -e
