@@ -40,13 +40,16 @@ missing_of() {
   done
 }
 
-# The fuzzers link clang's runtime of the clang that is installed, which
-# Debian packages by version (libclang-rt-14-dev); older releases keep it in
-# libclang-common-N-dev, which clang pulls in.
+# The fuzzers link the fuzzing runtime of the clang that is installed,
+# which Debian packages by clang's version (libclang-rt-14-dev) since it
+# split it from libclang-common-N-dev, which clang pulls in: the package is
+# named only when clang does not find the runtime.
 clang_runtime() {
-  version=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9][0-9]*\).*/\1/p' | head -1)
-  [ -n "$version" ] || return 0
-  if apt-cache show "libclang-rt-$version-dev" >/dev/null 2>&1; then echo "libclang-rt-$version-dev"; fi
+  command -v clang++ >/dev/null || return 0
+  runtime="libclang_rt.fuzzer-$(uname -m).a"
+  [ "$(clang++ -print-file-name="$runtime")" = "$runtime" ] || return 0
+  version=$(clang++ --version | sed -n 's/.*clang version \([0-9][0-9]*\).*/\1/p' | head -1)
+  [ -z "$version" ] || echo "libclang-rt-$version-dev"
 }
 
 install_packages() {
