@@ -19,11 +19,10 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 examples_awk="$top/tests/e2e/examples.awk"
 
 # Sessions of features still being built, by a pattern of one of their
-# commands: such a session runs, and its failure is reported but does not
-# count; once it passes, the test fails until its line here is taken out.
-PENDING=(
-    'klordeck cu*'   # update mode
-)
+# commands, such as 'klordeck cx*': such a session runs, and its failure is
+# reported but does not count; once it passes, the test fails until its
+# line here is taken out.
+PENDING=()
 
 mkdir -p "$WORK/bin"
 ln -s "$KLORDECK" "$WORK/bin/klordeck"
