@@ -2,25 +2,27 @@
 # Installs the Debian packages that one kind of work needs, with one line
 # that says what it does (apt-get's own output goes to a log, shown only if
 # it fails).
-#   build: the compiler, CMake and the sound libraries (libao, libsoxr), for
-#          building the two programs and for the demo
+#   build: the compiler, CMake, the sound libraries (libao, libsoxr) and
+#          terminfo (libtinfo, from libncurses-dev), for building the two
+#          programs and for the demo
 #   deb:   what building needs and dpkg-dev and file, with which CPack works
 #          out the package's dependencies (make deb)
 #   test:  what `make check` and `make bench` need besides: GoogleTest,
 #          clang and its fuzzing runtime for the fuzzers, tmux for the
 #          terminal tests, sox for the player's oracle, a private PulseAudio
 #          server for its sound, mandoc for the manual pages, and the rest
-#          of the tests' tools (procps for pgrep, GNU time, ...).
+#          of the tests' tools (procps for pgrep, GNU time, locales for
+#          localedef, ...).
 #          The committed example sounds need espeak-ng too, but only to be
 #          made again by hand (examples/make.sh): it is not installed here.
 # `install-deps.sh missing KIND` installs nothing: it names the packages of
 # that kind that are missing, on one line, and ends with status 0.
 # usage: install-deps.sh [missing] build|deb|test
 set -e
-BUILD_PACKAGES="cmake make g++ pkg-config libao-dev libsoxr-dev"
+BUILD_PACKAGES="cmake make g++ pkg-config libao-dev libsoxr-dev libncurses-dev"
 DEB_PACKAGES="$BUILD_PACKAGES dpkg-dev file"
 TEST_PACKAGES="$DEB_PACKAGES libgtest-dev libgmock-dev clang clang-format \
-  tmux faketime sox libsox-fmt-all procps util-linux time mandoc \
+  tmux faketime sox libsox-fmt-all procps util-linux time locales mandoc \
   pulseaudio pulseaudio-utils libasound2-plugins"
 
 only_name=no
