@@ -91,13 +91,6 @@ void break_ending() {
     throw ProgramEnding{};
 }
 
-void r6002_ending() {
-    current_error = kMsgR6002;
-    status = kStartupFailureExitStatus;
-    write_out(message_text(kMsgRunTimeError) + message_text(kMsgR6002));
-    throw ProgramEnding{};
-}
-
 void signal_ending(int signal_number) {
     // No console prompt: nobody asked the program to wait for a key.
     current_error = 0;
@@ -115,7 +108,7 @@ int carry_out_ending_steps() {
         }
     }
     if (steps.screen_restore) steps.screen_restore();
-    platform::break_checking_restore();
+    platform::reset_terminal_mode();
     platform::stdout_flush();
     return status;
 }

@@ -32,8 +32,6 @@ AddedSteps& added_steps();
 // Ctrl-C or Ctrl-Break in line entry ("*Break*" right after the typed
 // text), or a command that Ctrl-C ended.
 [[noreturn]] void break_ending();
-// The floating-point support could not be started.
-[[noreturn]] void r6002_ending();
 // A terminating signal came (or ended a command): exit status 128 + N, no
 // console prompt.
 [[noreturn]] void signal_ending(int signal_number);

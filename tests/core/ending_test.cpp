@@ -43,8 +43,8 @@ TEST(ErrorReport, UnknownNumbersAreUnprintableAndStartupErrorsHaveNoLocation) {
     EXPECT_EQ(ended.output.substr(0, 19), "\r\nUnprintable error");
     EXPECT_EQ(ended.status, 200);
 
-    ended = run_to_ending([] { raise_error(kDosMemoryArenaError); });
-    EXPECT_EQ(ended.output, "\r\nDOS memory-arena error\r\n");
+    ended = run_to_ending([] { raise_error(kRequiresDos210); });
+    EXPECT_EQ(ended.output, "\r\nRequires DOS 2.10 or later\r\n");
     EXPECT_EQ(ended.status, 255);
 }
 
@@ -55,10 +55,6 @@ TEST(Endings, GiveTheirTextsAndExitStatuses) {
     auto ended = run_to_ending([] { break_ending(); });
     EXPECT_EQ(ended.output, "*Break*");
     EXPECT_EQ(ended.status, 130);
-
-    ended = run_to_ending([] { r6002_ending(); });
-    EXPECT_EQ(ended.output, "\r\nrun-time error R6002\r\n- floating point not loaded\r\n");
-    EXPECT_EQ(ended.status, 255);
 
     ended = run_to_ending([] { signal_ending(15); });
     EXPECT_EQ(ended.output, "");

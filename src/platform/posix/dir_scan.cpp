@@ -13,24 +13,17 @@
 
 #include "platform/ascii_case.h"
 #include "platform/dir_listing.h"
+#include "platform/dos_files.h"
+#include "platform/posix/host_paths.h"
 #include "platform/write_all.h"
 
 namespace platform {
 
 namespace {
 
-std::string current_folder() {
-    std::string buffer(256, '\0');
-    for (;;) {
-        if (getcwd(buffer.data(), buffer.size()) != nullptr) return buffer.c_str();
-        if (errno != ERANGE) return "/";
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 DirFolder folder_facts() {
     DirFolder folder;
-    folder.directory = dos_directory_name(current_folder());
+    folder.directory = dos_path_form(working_directory().value_or(HostName{}));  // unreachable: the root
     struct statvfs facts {};
     if (statvfs(".", &facts) == 0) {
         folder.free_bytes = std::uint64_t(facts.f_bavail) * std::uint64_t(facts.f_frsize);
@@ -103,7 +96,7 @@ void tell_left_out(std::vector<std::string> names, const DosPattern& wanted, std
 }  // namespace
 
 std::string current_folder_listing(std::string_view pattern) {
-    const DosPattern wanted(pattern.empty() ? "*.*" : pattern);
+    const DosPattern wanted = dir_pattern(pattern);
     tzset();  // times in the zone the environment names now, as a new interpreter would show them
     std::vector<DirEntry> entries;
     std::vector<std::string> left_out;
@@ -113,8 +106,7 @@ std::string current_folder_listing(std::string_view pattern) {
     if (folder) {
         while (const struct dirent* found = readdir(folder.get())) {
             if (file_left_out(dirfd(folder.get()), found->d_name, wanted)) left_out.emplace_back(found->d_name);
-            if (!is_dos_name(found->d_name)) continue;
-            dos_names.insert(upper_case(found->d_name));
+            if (is_dos_name(found->d_name)) dos_names.insert(upper_case(found->d_name));
             if (!wanted.matches(found->d_name)) continue;
             DirEntry entry;
             if (entry_facts(dirfd(folder.get()), found->d_name, times, entry)) entries.push_back(std::move(entry));
