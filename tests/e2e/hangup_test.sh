@@ -4,6 +4,7 @@
 # a description, the console prompt) the program must end as on SIGHUP, and
 # the old list stays, instead of spinning on a terminal that is gone.
 . "$E2E_LIB"
+needs tmux setsid
 
 printf -v OLD_LIST 'OLD  hand-typed\r\n'
 mkdir -p "$WORK/voc" "$WORK/empty"

@@ -3,8 +3,9 @@
 # real binary at a real terminal (its rows, its cursor, the bytes it was
 # sent), and the pass/fail tally (the closing line "N passed, N failed").
 #
-# A test script sources this file, calls check/fail for each behaviour and
-# ends with `finish`. Environment: KLORDECK (and KLOR where built).
+# A test script sources this file, says with `needs` which tools it runs
+# besides the programs, calls check/fail for each behaviour and ends with
+# `finish`. Environment: KLORDECK (and KLOR where built).
 
 set -u
 
@@ -31,6 +32,22 @@ check() {
 # check_contains NAME NEEDLE HAYSTACK
 check_contains() {
     case "$3" in *"$2"*) pass "$1" ;; *) fail "$1: [$2] not in [$3]" ;; esac
+}
+
+# needs TOOL...: a tool that is not on PATH skips the script (status 77,
+# which ctest counts as skipped) with a line that names it; under make check
+# (KLORDECK_REQUIRE_TOOLS=1) and in CI (CI=true), where every tool is
+# installed, it fails.
+needs() {
+    local tool missing=""
+    for tool in "$@"; do command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"; done
+    [ -z "$missing" ] && return 0
+    if [ "${KLORDECK_REQUIRE_TOOLS:-}" = 1 ] || [ "${CI:-}" = true ]; then
+        echo "FAIL: not installed:$missing"
+        exit 1
+    fi
+    echo "skipped: not installed:$missing"
+    exit 77
 }
 
 finish() {
