@@ -200,16 +200,31 @@ std::string dir_listing(const DirFolder& folder, const std::vector<DirEntry>& en
 
     // Sorting on the padded field puts "A.VOC" before "A-B.VOC", as DOS sorts
     // by name, then by extension; the folder's own spelling breaks ties.
-    // Each field is made once, not at every comparison.
-    std::vector<std::pair<NameField, const DirEntry*>> sorted;
+    // Each field is made once, not at every comparison, and compared as two
+    // numbers (its bytes are ASCII, so they order as the field does).
+    struct Sorted {
+        std::uint64_t high;  // the field's first 8 bytes, the first one highest
+        std::uint32_t low;   // the last 3
+        NameField field;
+        const DirEntry* entry;
+    };
+    std::vector<Sorted> sorted;
     sorted.reserve(entries.size());
-    for (const DirEntry& entry : entries) sorted.emplace_back(field_of(entry.name), &entry);
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : a.second->name < b.second->name;
+    for (const DirEntry& entry : entries) {
+        Sorted s{0, 0, field_of(entry.name), &entry};
+        for (std::size_t i = 0; i < kBaseWidth; ++i) s.high = s.high << 8 | static_cast<unsigned char>(s.field[i]);
+        for (std::size_t i = kBaseWidth; i < s.field.size(); ++i)
+            s.low = s.low << 8 | static_cast<unsigned char>(s.field[i]);
+        sorted.push_back(s);
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return a.entry->name < b.entry->name;
     });
     listing.reserve(listing.size() + 48 * (entries.size() + 2));
     std::uint64_t bytes = 0;
-    for (const auto& [field, entry] : sorted) {
+    for (const auto& [high, low, field, entry] : sorted) {
         append_dir_line(listing, *entry, field);
         listing += kLineEnd;
         if (!entry->folder) bytes += entry->size;

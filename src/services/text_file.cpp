@@ -442,6 +442,27 @@ void write_file_byte(int file_number, unsigned char byte, const SourcePlace& whe
     else if (byte >= 0x20) ++file.column;
 }
 
+void write_file_bytes(int file_number, std::string_view bytes, const SourcePlace& where) {
+    ServiceCall call(where);
+    platform::check_termination();
+    OpenFile& file = output_entry(file_number);
+    while (!bytes.empty()) {
+        if (file.position == kBufferBytes) flush(file, false);
+        const std::size_t taken = std::min<std::size_t>(bytes.size(), kBufferBytes - file.position);
+        std::copy_n(bytes.begin(), taken, file.buffer.begin() + file.position);
+        file.position = static_cast<uint16_t>(file.position + taken);
+        // The column counts from the last CR, in 8 bits as each byte does.
+        std::string_view run = bytes.substr(0, taken);
+        if (const std::size_t cr = run.rfind(char(kCR)); cr != std::string_view::npos) {
+            file.column = 0;
+            run.remove_prefix(cr + 1);
+        }
+        for (const char c : run)
+            if (static_cast<unsigned char>(c) >= 0x20) ++file.column;
+        bytes.remove_prefix(taken);
+    }
+}
+
 void close_file(int file_number, const SourcePlace& where) {
     ServiceCall call(where);
     OpenFile* file = valid_number(file_number) ? find_open(file_number) : nullptr;
@@ -481,10 +502,14 @@ void delete_files(const Text& name, const SourcePlace& where) {
     const Text pattern = folder.back();
     folder.pop_back();
 
-    const platform::FolderListing listing = platform::normal_files_in(folder);
-    raise_if_critical(listing.outcome);
     std::vector<Text> matches;
-    if (listing.outcome.ok()) {
+    // A name without wildcards is found as it is written without a look
+    // through the whole folder, when the folder holds it so.
+    if (!path.wildcards && platform::normal_file_named(path.components)) matches.assign(1, pattern);
+    const platform::FolderListing listing =
+        matches.empty() ? platform::normal_files_in(folder) : platform::FolderListing{};
+    raise_if_critical(listing.outcome);
+    if (matches.empty() && listing.outcome.ok()) {
         for (const Text& entry : listing.names) {
             if (!name_matches(pattern, entry)) continue;
             if (!path.wildcards && entry == pattern) {

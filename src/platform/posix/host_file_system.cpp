@@ -244,6 +244,13 @@ public:
         std::sort(listing.names.begin(), listing.names.end());
         return listing;
     }
+
+    bool normal_file_named(const HostName& name) override {
+        if (name.empty() || name.back().empty() || name.back()[0] == '.') return false;  // not listed
+        const Resolution resolution = resolve(name, true);
+        struct stat st;
+        return resolution.host_error == 0 && stat(resolution.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    }
 };
 
 }  // namespace
