@@ -581,6 +581,41 @@ TEST_F(TextFiles, TheColumnCountsPrintableBytesSinceTheLastCR) {
     });
 }
 
+// Print statements write their items as runs: a run is its bytes in turn,
+// flushes, the column (in its 8 bits) and a full disk met at the same byte.
+TEST_F(TextFiles, WritingARunIsWritingItsBytesOneByOne) {
+    const std::vector<std::string> runs = {
+        "AB",  std::string(300, 'p'), "\t\a\r", std::string(700, 'q') + "\r\n" + std::string(40, 'r'),
+        "",    std::string(511, 's'), "\r",     std::string(1500, 't'),
+        "\nD",
+    };
+    const auto write = [&](bool as_runs, std::vector<int>& columns) {
+        columns.clear();
+        return error_of([&] {
+            open_file("OUT.TXT", 2, FileMode::output);
+            for (const std::string& run : runs) {
+                if (as_runs) write_file_bytes(2, run);
+                else print_to(2, run);
+                columns.push_back(output_file_column(2));
+            }
+            close_file(2);
+        });
+    };
+    for (const int full_at : {-1, 0, 2, 5}) {
+        SCOPED_TRACE("the disk full at write " + std::to_string(full_at));
+        std::vector<int> by_bytes, by_runs;
+        if (full_at >= 0) host_.fail(HostCall::write, ENOSPC, full_at);
+        const std::string bytewise_error = write(false, by_bytes);
+        const std::string written = read_file("OUT.TXT");
+        host_.clear();
+        if (full_at >= 0) host_.fail(HostCall::write, ENOSPC, full_at);
+        EXPECT_EQ(write(true, by_runs), bytewise_error);
+        host_.clear();
+        EXPECT_EQ(by_runs, by_bytes);
+        EXPECT_EQ(read_file("OUT.TXT"), written);
+    }
+}
+
 // --- names ---------------------------------------------------------------------
 
 TEST_F(TextFiles, NamesAreFoundWhateverTheirCaseExactMatchFirst) {
