@@ -585,8 +585,15 @@ TEST_F(TextFiles, TheColumnCountsPrintableBytesSinceTheLastCR) {
 // flushes, the column (in its 8 bits) and a full disk met at the same byte.
 TEST_F(TextFiles, WritingARunIsWritingItsBytesOneByOne) {
     const std::vector<std::string> runs = {
-        "AB",  std::string(300, 'p'), "\t\a\r", std::string(700, 'q') + "\r\n" + std::string(40, 'r'),
-        "",    std::string(511, 's'), "\r",     std::string(1500, 't'),
+        "AB",
+        std::string(300, 'p'),
+        "\t\a\r",
+        "x\ry\rzz",
+        std::string(700, 'q') + "\r\n" + std::string(40, 'r'),
+        "",
+        std::string(511, 's'),
+        "\r",
+        std::string(1500, 't'),
         "\nD",
     };
     const auto write = [&](bool as_runs, std::vector<int>& columns) {
