@@ -23,6 +23,11 @@ struct entry {
 
 static int by_name(const void *a, const void *b) { return strcmp(((const struct entry *)a)->base, ((const struct entry *)b)->base); }
 
+/* v right-aligned in width places, padded with pad. */
+static void put_number(char *to, unsigned long long v, int width, char pad) {
+    for (int i = width - 1; i >= 0; --i, v /= 10) to[i] = i == width - 1 || v ? (char)('0' + v % 10) : pad;
+}
+
 static char *grow(char *buffer, size_t *capacity, size_t need) {
     if (need > *capacity) buffer = realloc(buffer, *capacity = 2 * need);
     return buffer;
@@ -48,17 +53,35 @@ int main(void) {
     closedir(folder);
     qsort(entries, count, sizeof *entries, by_name);
 
-    /* The listing, a line for each file as DIR lays it out. */
+    /* The listing, a line for each file as DIR lays it out, the local time
+     * worked out once for the files changed in the same second. */
     size_t capacity = 4096, used = 0;
     char *text = malloc(capacity);
     used += (size_t)sprintf(text, "\r\n Directory of C:\\\r\n\r\n");
+    time_t known = -1;
+    struct tm t = {0};
     for (size_t i = 0; i < count; ++i) {
-        struct tm t;
-        localtime_r(&entries[i].mtime, &t);
+        if (entries[i].mtime != known) {
+            known = entries[i].mtime;
+            localtime_r(&known, &t);
+        }
         text = grow(text, &capacity, used + 64);
-        used += (size_t)sprintf(text + used, "%-8s VOC %9lld %02d-%02d-%02d %2d:%02d%c\r\n", entries[i].base, entries[i].size,
-                                t.tm_mon + 1, t.tm_mday, t.tm_year % 100, (t.tm_hour + 11) % 12 + 1, t.tm_min,
-                                t.tm_hour < 12 ? 'a' : 'p');
+        char *at = text + used;
+        memset(at, ' ', 40);
+        memcpy(at, entries[i].base, strlen(entries[i].base));
+        memcpy(at + 9, "VOC", 3);
+        put_number(at + 13, (unsigned long long)entries[i].size, 9, ' ');
+        put_number(at + 23, (unsigned)t.tm_mon + 1, 2, '0');
+        at[25] = '-';
+        put_number(at + 26, (unsigned)t.tm_mday, 2, '0');
+        at[28] = '-';
+        put_number(at + 29, (unsigned)t.tm_year % 100, 2, '0');
+        put_number(at + 33, (unsigned)(t.tm_hour + 11) % 12 + 1, 2, ' ');
+        at[35] = ':';
+        put_number(at + 36, (unsigned)t.tm_min, 2, '0');
+        at[38] = t.tm_hour < 12 ? 'a' : 'p';
+        memcpy(at + 39, "\r\n", 2);
+        used += 41;
     }
     used += (size_t)sprintf(text + used, "%9zu File(s)\r\n", count);
     int fd = open("TEMP.DAT", O_WRONLY | O_CREAT | O_TRUNC, 0644);
