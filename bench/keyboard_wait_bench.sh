@@ -1,7 +1,9 @@
 #!/bin/sh
 # CPU time of a process that waits 10 s at a yes-or-no question: key poll
 # called in a loop at a real terminal (tmux), as build mode asks. Prints the
-# user and system time it used and the share of one core.
+# user and system time it used, the share of one core, and how often it
+# woke: its voluntary context switches (/proc/PID/status) in the first 3 s
+# and in the whole wait.
 # usage: KLORDECK=build-check/src/klordeck [WAIT_SECONDS=10] sh bench/keyboard_wait_bench.sh
 set -eu
 probe=${KEYBOARD_PROBE:-$(dirname "${KLORDECK:?}")/../tests/keyboard_probe}
@@ -24,8 +26,12 @@ sleep 0.5
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 user_ticks() { awk '{ print $14 }' "/proc/$pid/stat"; }
 run_ns() { cut -d" " -f1 "/proc/$pid/schedstat"; }
-start=$(ticks); start_ns=$(run_ns); start_user=$(user_ticks)
-sleep "$seconds"
+switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$pid/status"; }
+start=$(ticks); start_ns=$(run_ns); start_user=$(user_ticks); start_switches=$(switches)
+sleep 3
+switches_3s=$(( $(switches) - start_switches ))
+[ "$seconds" -le 3 ] || sleep $((seconds - 3))
+switches_all=$(( $(switches) - start_switches ))
 used=$(( $(ticks) - start )); used_ns=$(( $(run_ns) - start_ns )); used_user=$(( $(user_ticks) - start_user ))
 hz=$(getconf CLK_TCK)
 tmux -L "$socket" send-keys y
@@ -35,4 +41,5 @@ echo "key poll waiting ${seconds} s at a terminal: $used ticks of 1/$hz s of CPU
      "($(awk -v t="$used" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.2f%%", 100 * t / hz / s }') of one core)"
 echo "of which in the program itself (user time): $used_user ticks"
 echo "on the processor (schedstat): $((used_ns / 1000000)) ms"
+echo "voluntary context switches: $switches_3s in the first 3 s, $switches_all in ${seconds} s"
 echo "answer taken: $(cat "$work/out" 2>/dev/null || echo none)"

@@ -62,20 +62,25 @@ void append_right_aligned(std::string& out, std::string_view s, std::size_t widt
     out += s;
 }
 
-void append_two_digits(std::string& out, int n) {
+// A line is put together in a buffer of its own and appended at once.
+char* put_two_digits(char* at, int n) {
     n %= 100;
-    out += char('0' + n / 10);
-    out += char('0' + n % 10);
+    *at++ = char('0' + n / 10);
+    *at++ = char('0' + n % 10);
+    return at;
 }
 
+char* put_text(char* at, std::string_view s) { return std::copy(s.begin(), s.end(), at); }
+
 // hh:mm on the 12-hour clock, the hour padded with a blank, then a or p.
-void append_time(std::string& out, int hour, int minute) {
+char* put_time(char* at, int hour, int minute) {
     const int twelve = hour % 12 == 0 ? 12 : hour % 12;
-    out += twelve < 10 ? ' ' : char('0' + twelve / 10);
-    out += char('0' + twelve % 10);
-    out += ':';
-    append_two_digits(out, minute % 60);
-    out += hour < 12 ? 'a' : 'p';
+    *at++ = twelve < 10 ? ' ' : char('0' + twelve / 10);
+    *at++ = char('0' + twelve % 10);
+    *at++ = ':';
+    at = put_two_digits(at, minute % 60);
+    *at++ = hour < 12 ? 'a' : 'p';
+    return at;
 }
 
 // 1234567 as "1,234,567", in a buffer of its own.
@@ -99,24 +104,27 @@ struct Thousands {
 };
 
 void append_dir_line(std::string& out, const DirEntry& entry, const NameField& field) {
-    out.append(field.data(), kBaseWidth);
-    out += ' ';
-    out.append(field.data() + kBaseWidth, kExtensionWidth);
+    char line[80];  // the longest size has 26 characters
+    char* at = put_text(line, std::string_view(field.data(), kBaseWidth));
+    *at++ = ' ';
+    at = put_text(at, std::string_view(field.data() + kBaseWidth, kExtensionWidth));
     if (entry.folder) {
-        out += " <DIR>    ";
+        at = put_text(at, " <DIR>    ");
     } else {
         const Thousands size(entry.size);
-        if (size.text.size() < kSizeWidth) append_right_aligned(out, size.text, kSizeWidth);
-        else out.append(" ").append(size.text);
+        if (size.text.size() < kSizeWidth) at = std::fill_n(at, kSizeWidth - size.text.size(), ' ');
+        else *at++ = ' ';
+        at = put_text(at, size.text);
     }
-    out += ' ';
-    append_two_digits(out, entry.month);
-    out += '-';
-    append_two_digits(out, entry.day);
-    out += '-';
-    append_two_digits(out, entry.year);
-    out += "  ";
-    append_time(out, entry.hour, entry.minute);
+    *at++ = ' ';
+    at = put_two_digits(at, entry.month);
+    *at++ = '-';
+    at = put_two_digits(at, entry.day);
+    *at++ = '-';
+    at = put_two_digits(at, entry.year);
+    at = put_text(at, "  ");
+    at = put_time(at, entry.hour, entry.minute);
+    out.append(line, std::size_t(at - line));
 }
 
 }  // namespace
@@ -278,19 +286,39 @@ std::string dir_listing(const DirFolder& folder, const std::vector<DirEntry>& en
 
     // Sorting on the padded field puts "A.VOC" before "A-B.VOC", as DOS sorts
     // by name, then by extension; the folder's own spelling breaks ties.
-    // Each field is made once, not at every comparison.
-    std::vector<std::pair<NameField, const DirEntry*>> sorted;
+    // Each field is made once, not at every comparison, and compared as two
+    // numbers (its bytes are ASCII, so they order as the field does).
+    struct Sorted {
+        std::uint64_t high;  // the field's first 8 bytes, the first one highest
+        std::uint32_t low;   // the last 3
+        NameField field;
+        const DirEntry* entry;
+    };
+    std::vector<Sorted> sorted;
     sorted.reserve(entries.size());
-    for (const DirEntry& entry : entries) sorted.emplace_back(field_of(entry.name), &entry);
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : a.second->name < b.second->name;
+    for (const DirEntry& entry : entries) {
+        Sorted s{0, 0, field_of(entry.name), &entry};
+        for (std::size_t i = 0; i < kBaseWidth; ++i) s.high = s.high << 8 | static_cast<unsigned char>(s.field[i]);
+        for (std::size_t i = kBaseWidth; i < s.field.size(); ++i)
+            s.low = s.low << 8 | static_cast<unsigned char>(s.field[i]);
+        sorted.push_back(s);
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return a.entry->name < b.entry->name;
     });
     listing.reserve(listing.size() + 48 * (entries.size() + 2));
     std::uint64_t bytes = 0;
-    for (const auto& [field, entry] : sorted) {
-        append_dir_line(listing, *entry, field);
+    // The entries are met in name order, far from the folder's order they
+    // stand in: each is asked for from memory a few lines ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (i + kAhead < sorted.size()) __builtin_prefetch(sorted[i + kAhead].entry);
+        const DirEntry& entry = *sorted[i].entry;
+        append_dir_line(listing, entry, sorted[i].field);
         listing += kLineEnd;
-        if (!entry->folder) bytes += entry->size;
+        if (!entry.folder) bytes += entry.size;
     }
     std::string count;
     append_right_aligned(count, Thousands(entries.size()).text, 9);

@@ -139,6 +139,8 @@ void drop_new_versions() { host_in_use->drop_new_versions(); }
 
 DosOutcome delete_file(const HostName& name) { return done_as_dos(host_in_use->remove(name)); }
 
+bool normal_file_named(const HostName& name) { return host_in_use->normal_file_named(name); }
+
 FolderListing normal_files_in(const HostName& folder) {
     HostFolder listing = host_in_use->normal_files_in(folder);
     return {done_as_dos(listing.host_error), std::move(listing.names)};

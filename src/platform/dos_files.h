@@ -120,5 +120,9 @@ DosOutcome delete_file(const HostName& name);
 // The normal files of a folder (functions 4Eh and 4Fh with attribute 0):
 // no folders, devices or hidden (dot) files.
 FolderListing normal_files_in(const HostName& folder);
+// Whether the folder holds a normal file under exactly the last component
+// given, the file that a search for that name without wildcards (function
+// 4Eh) finds first. False when it does not, or cannot be told.
+bool normal_file_named(const HostName& name);
 
 }  // namespace platform

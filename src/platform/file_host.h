@@ -57,6 +57,7 @@ public:
     virtual void drop_new_versions() = 0;
     virtual int remove(const HostName& name) = 0;
     virtual HostFolder normal_files_in(const HostName& folder) = 0;
+    virtual bool normal_file_named(const HostName& name) = 0;
 };
 
 // The host's file system, the one real FileHost.

@@ -20,7 +20,8 @@ public:
     virtual bool is_console() = 0;
 
     // Whether a keystroke waits, waiting up to wait_ms for one to come (0:
-    // only what has already come). A Ctrl-Break request counts as a waiting
+    // only what has already come; -1: until one comes, or at once when there
+    // is nothing to wait on). A Ctrl-Break request counts as a waiting
     // keystroke.
     virtual bool keystroke_waiting(int wait_ms) = 0;
 

@@ -12,9 +12,11 @@ namespace klordeck {
 namespace {
 
 // The PC answered "nothing waiting" at once, and a question loop spun. Here
-// the poll waits up to this long for a key first, so that the loop sleeps
-// instead; a key that comes during the wait is taken at once.
-constexpr int kPollWaitMilliseconds = 50;
+// the poll sleeps until a key comes first, so that a question waiting for
+// its answer wakes for nothing: a signal wakes the wait and it sleeps on (a
+// Ctrl-Break is dropped, a resize is the screen's affair at its next draw).
+// Without a terminal to wait on it answers "nothing waiting" at once.
+constexpr int kWaitForAKey = -1;
 
 constexpr unsigned char kDiscardedCharacter = 0xFD;
 
@@ -88,7 +90,7 @@ Text key_poll(const SourcePlace& where) {
         return Text(1, char(*byte));
     }
     for (;;) {
-        if (!platform::keyboard().keystroke_waiting(kPollWaitMilliseconds)) return "";
+        if (!platform::keyboard().keystroke_waiting(kWaitForAKey)) return "";
         const TranslatedKey key = translate_keystroke(platform::keyboard().take_keystroke());
         switch (key.key_class) {
             case KeyClass::ordinary: return Text(1, char(key.code));

@@ -295,12 +295,10 @@ bool starts_new_line(int width, int characters_on_line, std::size_t length) {
 void print_to_file(int file_number, std::initializer_list<Text> items, bool line_break) {
     check_output_file(file_number);
     // A file's width is 255, so the fit rule never breaks its lines.
-    for (const Text& item : items) {
-        for (const char c : item) write_file_byte(file_number, (unsigned char)c);
-    }
+    for (const Text& item : items) write_file_bytes(file_number, item);
     if (line_break) {
-        write_file_byte(file_number, kCR);
-        write_file_byte(file_number, kLF);
+        constexpr char kLineEnd[] = {char(kCR), char(kLF)};
+        write_file_bytes(file_number, std::string_view(kLineEnd, sizeof kLineEnd));
     }
 }
 

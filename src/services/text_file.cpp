@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kFirstFileNumber = 1;
 constexpr int kLastFileNumber = 255;
-constexpr uint16_t kBufferBytes = StopBytes::kBlockBytes;
+constexpr uint16_t kBufferBytes = kBlockBytes;
 
 struct OpenFile {
     uint8_t number = 0;
@@ -30,7 +30,6 @@ struct OpenFile {
     platform::FileHandle handle = -1;
     Text path;
     std::array<unsigned char, kBufferBytes> buffer{};
-    StopBytes stops;        // input: where the buffer's stop bytes are
     uint16_t count = 0;     // input: valid bytes in the buffer
     uint16_t position = 0;  // input: next byte to hand out; output: bytes waiting
     bool more_data = false;
@@ -138,7 +137,6 @@ void drop(OpenFile& file) {
     }
     file.count = static_cast<uint16_t>(read.count);
     file.position = 0;
-    file.stops.index(file.buffer.data(), file.count);
     return true;
 }
 
@@ -175,7 +173,7 @@ void scan_line(OpenFile& file, Line& line) {
     bool after_line_feed = false;
     while (byte_ready(file)) {
         const std::size_t start = file.position;
-        const std::size_t stop = file.stops.next(start);
+        const std::size_t stop = next_stop_byte(file.buffer.data(), start, file.count);
         file.position = static_cast<uint16_t>(stop);
         if (stop > start) {
             line.add(bytes_between(file, start, stop));
@@ -219,6 +217,7 @@ private:
 // The same rules for a line that is passed over: only its length is kept.
 class LineSkipper {
 public:
+    explicit LineSkipper(std::size_t length = 0) : length_(length) {}
     void add(unsigned char) { add(std::string_view(" ", 1)); }
     void add(std::string_view run) {
         length_ += run.size();
@@ -236,22 +235,42 @@ void pass_line(OpenFile& file) {
 }
 
 // Passes over up to `wanted` lines from a line start, as long as they have
-// the usual shape, text and then CR LF, and lie wholly in the buffer: each
-// is found from the stop bytes alone. The first line of any other shape is
-// left to scan_line, which reads on where this stops.
+// the usual shape, text and then CR LF, block after block: a line that
+// crosses a block's end is one of them when its start is plain text and the
+// next block goes on with the rest of such a line. Stops at the start of the
+// first line of any other shape, which is left to scan_line; a line that
+// turns out otherwise only in the next block is passed over by scan_line
+// from where it stands. Blocks are read where reading the lines would read
+// them.
 std::uint64_t pass_plain_lines(OpenFile& file, std::uint64_t wanted) {
-    if (!file.more_data) return 0;
-    const unsigned char* bytes = file.buffer.data();
-    std::size_t start = file.position;
     std::uint64_t passed = 0;
-    for (StopBytes::Walk stop(file.stops, start); passed < wanted; stop.pass()) {
-        const std::size_t end = stop.current();
-        if (end + 1 >= file.count || bytes[end] != kCR || bytes[end + 1] != kLF) break;
-        if (end > start && bytes[end - 1] == kLF) break;  // that CR stays inside the line
-        start = end + 2;
-        ++passed;
+    std::size_t carried = 0;  // bytes of a line begun in the last block
+    while (file.more_data && passed < wanted) {
+        const PlainLines plain =
+            klordeck::pass_plain_lines(file.buffer.data(), file.position, file.count, wanted - passed);
+        if (carried > 0 && plain.lines == 0) {
+            LineSkipper line(carried);
+            scan_line(file, line);
+            ++passed;
+            carried = 0;
+            continue;
+        }
+        passed += plain.lines;
+        file.position = static_cast<uint16_t>(plain.end);
+        carried = 0;
+        if (passed == wanted) break;
+        if (plain.open_tail) {
+            carried = file.count - file.position;
+            file.position = file.count;
+        } else if (file.position != file.count) {
+            break;  // a line of another shape starts here
+        }
+        platform::check_termination();
+        if (!byte_ready(file)) {
+            if (carried > 0) ++passed;  // a last line without CR
+            break;
+        }
     }
-    file.position = static_cast<uint16_t>(start);
     return passed;
 }
 
@@ -446,6 +465,19 @@ void write_file_byte(int file_number, unsigned char byte, const SourcePlace& whe
     file.buffer[file.position++] = byte;
 }
 
+void write_file_bytes(int file_number, std::string_view bytes, const SourcePlace& where) {
+    ServiceCall call(where);
+    platform::check_termination();
+    OpenFile& file = output_entry(file_number);
+    while (!bytes.empty()) {
+        if (file.position == kBufferBytes) flush(file, false);
+        const std::size_t taken = std::min<std::size_t>(bytes.size(), kBufferBytes - file.position);
+        std::copy_n(bytes.begin(), taken, file.buffer.begin() + file.position);
+        file.position = static_cast<uint16_t>(file.position + taken);
+        bytes.remove_prefix(taken);
+    }
+}
+
 namespace {
 
 // Writes out and closes one file. An output file written out and closed
@@ -497,10 +529,14 @@ void delete_files(const Text& name, const SourcePlace& where) {
     const Text pattern = folder.back();
     folder.pop_back();
 
-    const platform::FolderListing listing = platform::normal_files_in(folder);
-    raise_if_critical(listing.outcome);
     std::vector<Text> matches;
-    if (listing.outcome.ok()) {
+    // A name without wildcards is found as it is written without a look
+    // through the whole folder, when the folder holds it so.
+    if (!path.wildcards && platform::normal_file_named(path.components)) matches.assign(1, pattern);
+    const platform::FolderListing listing =
+        matches.empty() ? platform::normal_files_in(folder) : platform::FolderListing{};
+    raise_if_critical(listing.outcome);
+    if (matches.empty() && listing.outcome.ok()) {
         for (const Text& entry : listing.names) {
             if (!platform::dos_wildcard_match(pattern, entry)) continue;
             if (!path.wildcards && entry == pattern) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/call_site.h"
 #include "core/text.h"
@@ -35,6 +36,8 @@ bool at_end(int file_number, const SourcePlace& where = SourcePlace::current());
 // were.
 std::uint64_t skip_to_end(int file_number, const SourcePlace& where = SourcePlace::current());
 void write_file_byte(int file_number, unsigned char byte, const SourcePlace& where = SourcePlace::current());
+// The bytes in turn, each as write_file_byte writes it, a buffer at a time.
+void write_file_bytes(int file_number, std::string_view bytes, const SourcePlace& where = SourcePlace::current());
 // Writes out and closes one file; a number that is not open is passed over.
 // An output file written out whole takes the place of the file it replaces
 // here, and the file replaced is kept with the extension BAK; a failure to

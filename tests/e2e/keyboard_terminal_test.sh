@@ -131,14 +131,18 @@ start_probe "'$P' '$OUT' println=Include: poll poll poll poll poll" screen_match
 tmux_keys -l "y"
 tmux_keys F1
 tmux_keys C-c
-# Ctrl-Break while key poll waits for the fourth key: dropped.
+# Ctrl-Break while key poll waits for the fourth key: dropped. Key poll
+# sleeps until something comes; a resize wakes it too, and it sleeps on
+# until the next key.
 wait_until 5 output_is 3 records || fail "key poll: the first three keys were not taken"
 kill -INT "$(pane_process_pid keyboard_probe)"
+tmux_cmd resize-window -t e2e -x 60 -y 20
 tmux_keys C-Left
 tmux_keys M-y
 check_ended "key poll"
-check "y, F1, Ctrl-C as 03h, no Ctrl-Break, Ctrl-Left, Alt-Y" \
+check "y, F1, Ctrl-C as 03h, no Ctrl-Break, a resize, Ctrl-Left, Alt-Y" \
     "poll 79 poll 003b poll 03 poll 0073 poll 0015 " "$(recorded)"
+tmux_cmd resize-window -t e2e -x 80 -y 25
 
 # --- standard output redirected, standard input the terminal ---------------
 rm -f "$WORK/stdout"

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -250,6 +252,223 @@ TEST_F(TextFiles, PassingOverManyLinesMeetsTheLinesThatReadingGives) {
     }
 }
 
+// The line rules read one byte at a time, straight from their statement,
+// counting the DOS reads: one for each 512-byte block and one more that
+// finds the end. A read that fails ends the reading with "Device I/O error"
+// there, as the host's EIO does.
+class BytewiseReading {
+public:
+    struct Stop {
+        std::string message;
+    };
+
+    BytewiseReading(const std::string& file, int failing_read) : file_(file), failing_read_(failing_read) {}
+
+    bool at_end() {
+        if (!read_byte()) return true;
+        --position_;
+        return false;
+    }
+
+    std::string read_line() {
+        std::optional<unsigned char> byte = read_byte();
+        if (!byte) throw Stop{"Input past end of file"};
+        std::string line;
+        for (;;) {
+            if (*byte == 0x0D) {
+                const std::optional<unsigned char> next = read_byte();
+                if (next && *next != 0x0A) --position_;
+                return line;
+            }
+            if (*byte == 0x0A) {
+                do {
+                    append(line, *byte);
+                    if (!(byte = read_byte())) return line;
+                } while (*byte == 0x0A);
+                if (*byte == 0x0D) {
+                    append(line, *byte);
+                    if (!(byte = read_byte())) return line;
+                }
+                continue;  // the byte in hand, by the same rules
+            }
+            if (*byte != 0x00) append(line, *byte);
+            if (!(byte = read_byte())) return line;
+        }
+    }
+
+private:
+    static void append(std::string& line, unsigned char byte) {
+        if (line.size() == 32767) throw Stop{"Illegal function call"};
+        line += char(byte);
+    }
+
+    std::optional<unsigned char> read_byte() {
+        if (!more_data_) return std::nullopt;
+        if (position_ == count_) {
+            if (reads_++ == failing_read_) throw Stop{"Device I/O error"};
+            start_ += count_;
+            count_ = std::min<std::size_t>(512, file_.size() - start_);
+            position_ = 0;
+            if (count_ == 0) {
+                more_data_ = false;
+                return std::nullopt;
+            }
+        }
+        const auto byte = static_cast<unsigned char>(file_[start_ + position_++]);
+        if (byte != 0x1A) return byte;
+        --position_;
+        more_data_ = false;
+        return std::nullopt;
+    }
+
+    const std::string& file_;
+    int failing_read_;  // counted from 0; -1 for none
+    int reads_ = 0;
+    std::size_t start_ = 0, count_ = 0, position_ = 0;
+    bool more_data_ = true;
+};
+
+// What a pass over a file comes to: the count of its lines or the line
+// picked, and the run-time error that ended it.
+struct PassOutcome {
+    std::uint64_t count = 0;
+    std::string line;
+    std::string error;
+    bool operator==(const PassOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PassOutcome& o) {
+    return out << "{" << o.count << " lines, a line of " << o.line.size() << " bytes, [" << o.error << "]}";
+}
+
+PassOutcome bytewise_count(const std::string& file, int failing_read) {
+    BytewiseReading reading(file, failing_read);
+    PassOutcome outcome;
+    try {
+        while (!reading.at_end()) {
+            reading.read_line();
+            ++outcome.count;
+        }
+    } catch (const BytewiseReading::Stop& stop) {
+        outcome = {0, "", stop.message};
+    }
+    return outcome;
+}
+
+PassOutcome bytewise_pick(const std::string& file, std::uint64_t skipped, int failing_read) {
+    BytewiseReading reading(file, failing_read);
+    PassOutcome outcome;
+    try {
+        for (std::uint64_t i = 0; i < skipped; ++i) reading.read_line();
+        outcome.line = reading.read_line();
+    } catch (const BytewiseReading::Stop& stop) {
+        outcome = {0, "", stop.message};
+    }
+    return outcome;
+}
+
+// Files whose lines meet the edges of the blocks in every way the rules have
+// for them: realistic lists, lines of odd lengths, LF without CR, blank
+// lines, NUL, 1Ah, a CR or a CR LF split by a block's end, a file that ends
+// at a block's end, long lines near and past the longest text.
+std::vector<std::pair<std::string, std::string>> files_of_every_shape() {
+    std::mt19937 random(18);
+    const auto word = [&] { return std::string(2 + random() % 8, char('a' + random() % 26)); };
+    const auto listing = [&](int lines, const std::string& end) {
+        std::string file;
+        for (int i = 0; i < lines; ++i) {
+            std::string line(1 + random() % 8, char('A' + random() % 26));
+            line += "  " + word();
+            for (int w = int(random() % 8); w > 0; --w) line += " " + word();
+            file += line + end;
+        }
+        return file;
+    };
+    const std::string odd = [&] {
+        std::string file;
+        for (int length = 0; file.size() < 6000; length = (length * 7 + 3) % 530)
+            file += std::string(length, 'o') + "\r\n";
+        return file;
+    }();
+    const std::string x509(509, 'x'), x510(510, 'x'), x511(511, 'x');
+    return {
+        {"a realistic list", listing(3000, "\r\n")},
+        {"a realistic list with a last line without CR", listing(400, "\r\n") + "LAST  line"},
+        {"a list with LF line ends only", listing(300, "\n")},
+        {"a list with CR line ends only", listing(300, "\r")},
+        {"lines of odd lengths", odd},
+        {"blank lines and LF CR inside lines",
+         listing(50, "\r\n") + "\r\n\r\nA\n\rB\r\n\n\r\r\n" + listing(80, "\r\n\r\n")},
+        {"a LF that starts a line", listing(60, "\r\n\n") + listing(60, "\r\n")},
+        {"a NUL here and there", listing(100, std::string("\r\n\0", 3)) + listing(100, "\r\n")},
+        {"1Ah in the third block", listing(40, "\r\n") + "AB\x1A" + listing(40, "\r\n")},
+        {"1Ah at a block's start", x510 + "\r\n" + x510 + "\r\n\x1A" + listing(5, "\r\n")},
+        {"a CR at a block's end, its LF in the next", x511 + "\r\n" + listing(30, "\r\n")},
+        {"a CR at a block's end and no LF", x511 + "\rB\r\n" + listing(30, "\r\n")},
+        {"a LF at a block's end, a CR in the next", x511 + "\n\rC\r\n" + listing(30, "\r\n")},
+        {"a line ending at a block's end", x510 + "\r\n" + x509 + "\r\n" + listing(30, "\r\n")},
+        {"a file ending at a block's end", x510 + "\r\n" + x510 + "\r\n"},
+        {"a file ending with a CR at a block's end", x510 + "\r\n" + x511 + "\r"},
+        {"1Ah at a block's end", x510 + "\r\n" + x511 + "\x1A" + listing(5, "\r\n")},
+        {"a line of 32767 bytes", listing(20, "\r\n") + std::string(32767, 'L') + "\r\n" + listing(20, "\r\n")},
+        {"a line of 32767 bytes and a NUL at a block's end",
+         std::string(511, 'N') + '\0' + std::string(32767 - 511, 'N') + "\r\n" + listing(5, "\r\n")},
+        {"a line of 32768 bytes", listing(20, "\r\n") + std::string(32768, 'M') + "\r\n" + listing(20, "\r\n")},
+        {"one line", "ONE  line\r\n"},
+        {"empty", ""},
+    };
+}
+
+// The passes over many lines (the count, and the skip to a picked line)
+// give what reading the lines one byte at a time gives, and read the same
+// blocks: a read made to fail is met exactly when that reading meets it.
+TEST_F(TextFiles, PassingOverLinesReadsAndFailsAsReadingByteByByteWould) {
+    const auto count_pass = [] {
+        PassOutcome outcome;
+        outcome.error = error_of([&] {
+            open_file("SHAPES.TXT", 1, FileMode::input);
+            outcome.count = skip_to_end(1);
+        });
+        if (!outcome.error.empty()) outcome.count = 0;
+        return outcome;
+    };
+    for (const auto& [name, file] : files_of_every_shape()) {
+        SCOPED_TRACE(name);
+        write_file("SHAPES.TXT", file);
+        const PassOutcome whole = bytewise_count(file, -1);
+        const int reads = int(file.size() / 512) + 2;  // enough for every reading
+        for (int failing = -1; failing <= reads; ++failing) {
+            if (failing >= 0) host_.fail(HostCall::read, int(std::errc::io_error), failing);
+            EXPECT_EQ(count_pass(), bytewise_count(file, failing)) << "counting, read " << failing << " failing";
+            host_.clear();
+        }
+        // Picks: every line of the first blocks, then a stride, and the last;
+        // each whole, then with the last read it needs failing, and the one
+        // after it.
+        std::vector<std::uint64_t> picks;
+        for (std::uint64_t k = 0; k < whole.count + 1; k += k < 40 ? 1 : 97) picks.push_back(k);
+        if (whole.count > 0) picks.push_back(whole.count - 1);
+        for (const std::uint64_t k : picks) {
+            for (int failing = -1; failing <= reads; ++failing) {
+                const PassOutcome expected = bytewise_pick(file, k, failing);
+                // Only the reads around the last one the pick needs tell.
+                if (failing >= 0 && expected.error.empty() && bytewise_pick(file, k, failing - 1).error.empty())
+                    continue;
+                if (failing >= 0) host_.fail(HostCall::read, int(std::errc::io_error), failing);
+                PassOutcome got;
+                got.error = error_of([&] {
+                    open_file("SHAPES.TXT", 1, FileMode::input);
+                    skip_lines(1, k);
+                    got.line = read_line(1);
+                });
+                if (!got.error.empty()) got.line.clear();
+                EXPECT_EQ(got, expected) << "picking line " << k << ", read " << failing << " failing";
+                host_.clear();
+            }
+        }
+    }
+}
+
 TEST_F(TextFiles, PassingOverLinesFailsAsReadingThemWould) {
     write_file("LINES.TXT", "A\r\nB\r\n");
     write_file("LONG.TXT", "A\r\n" + std::string(32768, 'M') + "\r\nC\r\n");
@@ -352,6 +571,44 @@ TEST_F(TextFiles, AMissingFileIsCreatedUnderItsNameInUpperCase) {
     });
     EXPECT_EQ(folder_names(), std::vector<std::string>{"NEW.TXT"});
     EXPECT_EQ(read_file("NEW.TXT"), "N\r\n");
+}
+
+// Print statements write their items as runs: a run is its bytes in turn,
+// flushes and a full disk met at the same byte.
+TEST_F(TextFiles, WritingARunIsWritingItsBytesOneByOne) {
+    const std::vector<std::string> runs = {
+        "AB",
+        std::string(300, 'p'),
+        "\t\a\r",
+        "x\ry\rzz",
+        std::string(700, 'q') + "\r\n" + std::string(40, 'r'),
+        "",
+        std::string(511, 's'),
+        "\r",
+        std::string(1500, 't'),
+        "\nD",
+    };
+    const auto write = [&](bool as_runs) {
+        return error_of([&] {
+            open_file("OUT.TXT", 2, FileMode::output);
+            for (const std::string& run : runs) {
+                if (as_runs) write_file_bytes(2, run);
+                else print_to(2, run);
+            }
+            close_file(2);
+        });
+    };
+    for (const int full_at : {-1, 0, 2, 5}) {
+        SCOPED_TRACE("the disk full at write " + std::to_string(full_at));
+        if (full_at >= 0) host_.fail(HostCall::write, ENOSPC, full_at);
+        const std::string bytewise_error = write(false);
+        const std::string written = read_file("OUT.TXT");
+        host_.clear();
+        if (full_at >= 0) host_.fail(HostCall::write, ENOSPC, full_at);
+        EXPECT_EQ(write(true), bytewise_error);
+        host_.clear();
+        EXPECT_EQ(read_file("OUT.TXT"), written);
+    }
 }
 
 // --- names ---------------------------------------------------------------------

@@ -67,6 +67,7 @@ public:
         if (const auto error = failing(HostCall::list)) return {*error, {}};
         return real_.normal_files_in(folder);
     }
+    bool normal_file_named(const platform::HostName& name) override { return real_.normal_file_named(name); }
 
 private:
     struct Failure {

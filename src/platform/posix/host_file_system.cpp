@@ -194,6 +194,13 @@ public:
         return listing;
     }
 
+    bool normal_file_named(const HostName& name) override {
+        if (name.empty() || name.back().empty() || name.back()[0] == '.') return false;  // not listed
+        const Resolution resolution = resolve(name, true);
+        struct stat st;
+        return resolution.host_error == 0 && stat(resolution.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+
 private:
     // The first file each name gave for reading, held open for the run.
     struct FirstFound {
@@ -220,9 +227,6 @@ private:
         return std::nullopt;
     }
 
-    // What runs that were killed left in a folder (the scratch files of the
-    // list, of its backup and of the listing) is removed once a run, before
-    // the first new version there: a look through the whole folder.
     ReadAhead read_ahead_;
     std::vector<FirstFound> first_found_;
 };
