@@ -7,9 +7,11 @@
 
 #include "core/about.h"
 #include "platform/dos.h"
+#include "platform/standard_handles.h"
 #include "program/main_routine.h"
 
 int main(int argc, char** argv) {
+    platform::open_closed_standard_handles();
     // Answered before start-up: nothing of the terminal or the folder is touched.
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (const std::optional<std::string> answer = klordeck::information_asked(arguments)) {
