@@ -77,9 +77,9 @@ void raise_error(ErrorNumber error, const SourcePlace& where) {
     throw ProgramEnding{};
 }
 
-void end_program() {
+void end_program(int exit_status) {
     current_error = 0;
-    status = 0;
+    status = exit_status;
     throw ProgramEnding{};
 }
 

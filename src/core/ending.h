@@ -28,7 +28,9 @@ AddedSteps& added_steps();
 // errors " in module KLORDECK at address SSSS:OOOO", a line break), then the
 // ending steps.
 [[noreturn]] void raise_error(ErrorNumber error, const SourcePlace& where = SourcePlace::current());
-[[noreturn]] void end_program();
+// The normal end. Its exit status is 0, or the failing status of the
+// command that play mode ran, passed on so that a caller sees the failure.
+[[noreturn]] void end_program(int exit_status = 0);
 // Ctrl-C or Ctrl-Break in line entry ("*Break*" right after the typed
 // text), or a command that Ctrl-C ended.
 [[noreturn]] void break_ending();

@@ -5,10 +5,11 @@
 // start shape), and the program takes it back afterwards, keeping the mode
 // the child left as the one to put back.
 //
-// What the command did is not looked at, but how it ended is: a command
-// ended by Ctrl-C is the break, one killed by another signal ends the
-// program as that signal would, and a terminating signal that reached the
-// program while the command ran ends it once the command has ended.
+// What the command did is not looked at, but how it ended is: its exit
+// status is given to the caller, a command ended by Ctrl-C is the break,
+// one killed by another signal ends the program as that signal would, and a
+// terminating signal that reached the program while the command ran ends it
+// once the command has ended.
 #include "services/command.h"
 
 #include <csignal>
@@ -59,7 +60,7 @@ void report_killed_command(const Text& command_line, int signal_number) {
 
 }  // namespace
 
-void run_command(const Text& command_line, const SourcePlace& where) {
+int run_command(const Text& command_line, const SourcePlace& where) {
     ServiceCall call(where);
     if (command_line.size() > kLongestCommandLine) raise_error(kIllegalFunctionCall, where);
     const std::vector<Text> tail = interpreter_tail(command_line);
@@ -80,6 +81,7 @@ void run_command(const Text& command_line, const SourcePlace& where) {
         report_killed_command(command_line, end.killed_by);
         signal_ending(end.killed_by);
     }
+    return end.exit_status;
 }
 
 }  // namespace klordeck

@@ -21,6 +21,11 @@ constexpr std::string_view kNotFound = "Bad command or file name\r\n";
 constexpr std::string_view kSyntaxError = "Syntax error\r\n";
 constexpr std::string_view kInputNotFound = "File not found\r\n";
 constexpr std::string_view kCannotCreate = "File creation error\r\n";
+// The interpreter's exit statuses, those of a POSIX shell.
+constexpr int kRedirectionFailed = 1;
+constexpr int kSyntaxErrorStatus = 2;
+constexpr int kCannotRun = 126;
+constexpr int kNotFoundStatus = 127;
 // What PATH is taken to be when the environment has none.
 constexpr std::string_view kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
 
@@ -89,12 +94,21 @@ void run_dir(const std::vector<std::string>& words) {
     put_new_outputs_in_place();
 }
 
-// Replaces the process with the program, or tells that there is none. The
-// program's output files take their names as it starts.
-void run_program(const std::vector<std::string>& words) {
-    if (!put_new_outputs_in_place()) return;
+bool exists(const std::string& path) {
+    struct stat facts {};
+    return stat(path.c_str(), &facts) == 0;
+}
+
+// Replaces the process with the program, or tells that there is none and
+// gives the status a shell gives: 127 when no file has the name, 126 when
+// one has it but cannot be run. The program's output files take their
+// names as it starts.
+int run_program(const std::vector<std::string>& words) {
+    if (!put_new_outputs_in_place()) return kRedirectionFailed;
     const char* path_value = std::getenv("PATH");
+    bool found = false;
     for (const std::string& path : program_candidates(words[0], path_value ? path_value : kDefaultPath)) {
+        found = found || exists(path);
         if (!is_program(path)) continue;
         std::vector<std::string> arguments = words;
         arguments[0] = path.substr(path.rfind('/') + 1);
@@ -105,37 +119,38 @@ void run_program(const std::vector<std::string>& words) {
         // Not a program after all: try the next candidate.
     }
     write_all(console, kNotFound);
+    return found ? kCannotRun : kNotFoundStatus;
 }
 
-void interpret(std::string_view command_line) {
+// The command's exit status, when the interpreter does not become the
+// command's program.
+int interpret(std::string_view command_line) {
     const CommandWords command = split_command_line(command_line);
     if (!command.complete) {
         write_all(STDOUT_FILENO, kSyntaxError);
-        return;
+        return kSyntaxErrorStatus;
     }
     console = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (!apply_redirections(command.redirections)) return;
-    if (command.words.empty()) {
-        put_new_outputs_in_place();
-        return;
-    }
+    if (!apply_redirections(command.redirections)) return kRedirectionFailed;
+    if (command.words.empty()) return put_new_outputs_in_place() ? 0 : kRedirectionFailed;
     if (upper_ascii(command.words[0]) == "DIR") {
         run_dir(command.words);
-        return;
+        return 0;
     }
-    run_program(command.words);
+    return run_program(command.words);
 }
 
 }  // namespace
 
 void run_interpreter_in_child(const std::vector<std::string>& arguments) {
+    int status = 0;
     try {
-        if (arguments.size() == 2 && arguments[0] == "/C") interpret(arguments[1]);
+        if (arguments.size() == 2 && arguments[0] == "/C") status = interpret(arguments[1]);
     } catch (...) {
-        // Out of memory in the child: the command is not run, and the
-        // program does not look at what became of it.
+        // Out of memory in the child: the command is not run.
+        status = kCannotRun;
     }
-    _exit(0);
+    _exit(status);
 }
 
 }  // namespace platform
