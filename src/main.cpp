@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/about.h"
+#include "core/ending.h"
 #include "platform/dos.h"
+#include "platform/signals.h"
 #include "platform/standard_handles.h"
 #include "program/main_routine.h"
 
@@ -19,5 +21,8 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     platform::HostProcess process(arguments);
-    return klordeck::run_program(klordeck::host_machine(process));
+    const int status = klordeck::run_program(klordeck::host_machine(process));
+    // Ended for a signal (a break is SIGINT): the parent sees the same end.
+    platform::end_by_signal(klordeck::ending_signal());
+    return status;
 }

@@ -28,6 +28,13 @@ int pending_termination_signal();
 // The terminal has gone without a SIGHUP (the program in a session of its
 // own, or the signal lost): the program ends as if SIGHUP had come.
 void hang_up();
+// The last step of a program that ended for a signal, its ending steps
+// done: a signal whose default action ends a process without a core dump
+// is raised again with that action, so that the parent sees the death by
+// it (a shell's loop stops at a Ctrl-C). Returns for 0 and for a signal
+// whose default action dumps core, which a healthy program does not do:
+// its exit status 128 + N tells of it.
+void end_by_signal(int signal_number);
 // "Killed", "Segmentation fault", ...
 std::string signal_description(int signal_number);
 

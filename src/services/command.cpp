@@ -76,7 +76,7 @@ int run_command(const Text& command_line, const SourcePlace& where) {
     platform::check_termination();
     if (end.outcome == platform::RunOutcome::out_of_memory) raise_error(kOutOfMemory, where);
     if (end.outcome == platform::RunOutcome::cannot_run) raise_error(kIllegalFunctionCall, where);
-    if (end.killed_by == SIGINT || end.exit_status == kInterruptedStatus) break_ending();
+    if (end.killed_by == SIGINT || end.exit_status == kInterruptedStatus) command_break_ending();
     if (end.killed_by != 0) {
         report_killed_command(command_line, end.killed_by);
         signal_ending(end.killed_by);

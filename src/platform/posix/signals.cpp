@@ -130,6 +130,42 @@ void hang_up() {
     check_termination();
 }
 
+namespace {
+
+bool ends_without_core(int signal_number) {
+    switch (signal_number) {
+        case SIGHUP:
+        case SIGINT:
+        case SIGKILL:
+        case SIGPIPE:
+        case SIGALRM:
+        case SIGTERM:
+        case SIGUSR1:
+        case SIGUSR2:
+        case SIGIO:
+        case SIGPROF:
+        case SIGVTALRM:
+        case SIGPWR:
+#ifdef SIGSTKFLT
+        case SIGSTKFLT:
+#endif
+            return true;
+        default: return signal_number >= SIGRTMIN && signal_number <= SIGRTMAX;
+    }
+}
+
+}  // namespace
+
+void end_by_signal(int signal_number) {
+    if (!ends_without_core(signal_number)) return;
+    signal(signal_number, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal_number);
+}
+
 std::string signal_description(int signal_number) {
     const char* text = strsignal(signal_number);
     return text ? text : "signal " + std::to_string(signal_number);
