@@ -28,6 +28,9 @@ int pending_termination_signal();
 // The terminal has gone without a SIGHUP (the program in a session of its
 // own, or the signal lost): the program ends as if SIGHUP had come.
 void hang_up();
+// The same, noted only, for the program to act on once the command that
+// runs has ended: a SIGHUP is pending as if it had come.
+void note_hang_up();
 // The last step of a program that ended for a signal, its ending steps
 // done: a signal whose default action ends a process without a core dump
 // is raised again with that action, so that the parent sees the death by

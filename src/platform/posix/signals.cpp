@@ -126,9 +126,11 @@ void check_termination() {
 int pending_termination_signal() { return pending_termination; }
 
 void hang_up() {
-    pending_termination = SIGHUP;
+    note_hang_up();
     check_termination();
 }
+
+void note_hang_up() { pending_termination = SIGHUP; }
 
 namespace {
 
