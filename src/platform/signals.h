@@ -52,6 +52,15 @@ void reset_signals_in_child();  // every handler back to its default
 int signal_wake_fd();
 void drain_signal_wake_fd();
 
+// Job control. SIGTSTP puts the terminal back as at an ending and stops
+// the program by the signal's default action; once it goes on (SIGCONT,
+// after SIGTSTP or SIGSTOP) it takes the terminal again, and notes it as a
+// change of the window's size (which goes unsignalled while the program is
+// stopped) and as a going on: take_continue() is true once after each.
+// Installed with the handlers above. (A Ctrl-Z typed in raw mode is no
+// signal but the byte 1Ah.)
+bool take_continue();
+
 // SIGWINCH: the terminal's window changed size. The handler notes it (and
 // wakes a wait like the others); take_window_size_change() is true once
 // after each change, window_size_change_pending() looks without taking.

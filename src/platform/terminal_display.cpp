@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/signals.h"
 
 namespace platform {
 
@@ -58,6 +59,9 @@ void TerminalDisplay::hide() {
 }
 
 bool TerminalDisplay::take_size_change() { return link_.take_size_change(); }
+
+// The program's own process is the one that was stopped.
+bool TerminalDisplay::take_continued() { return take_continue(); }
 
 void TerminalDisplay::cursor_position(int row, int column) {
     out_ += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";

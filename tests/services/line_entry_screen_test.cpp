@@ -105,5 +105,39 @@ TEST_F(LineEntryEcho, AfterAResizeTheWholeTextIsDrawnAgainAtTheNewWidth) {
     EXPECT_EQ(grid->whole_display_scrolls, 0);
 }
 
+// Stopped and gone on while the entry waits. Where the shell's job
+// messages moved the cursor (here to row 3, column 5, after rows of '$'),
+// the whole text is drawn again from column 1 of a new row; where nothing
+// moved it, the text stays, once.
+TEST_F(LineEntryEcho, AfterAStopTheTextIsDrawnAnewWhereTheCursorWasMoved) {
+    for (const bool moved : {true, false}) {
+        SCOPED_TRACE(moved ? "moved" : "not moved");
+        start_at(1);
+        bool stopped = false;
+        grid->after_present = [&] {
+            if (stopped || grid->cursor_row != 2 || grid->cursor_column != 1) return;
+            stopped = true;
+            if (!moved) return grid->continue_after_stop(platform::CursorPlace{2, 1});
+            grid->fill_row(2, '$');
+            grid->fill_row(3, '$');
+            grid->continue_after_stop(platform::CursorPlace{3, 5});
+        };
+        // 12 characters from row 1, column 1; after two Lefts the cursor is
+        // at index 10, row 2, column 1, where the entry waits when the stop
+        // comes. X overwrites there, and the keys run out (the break).
+        enter("", script({"abcdefghijkl", kLeft, kLeft, "X"}));
+        EXPECT_TRUE(stopped);
+        if (moved) {
+            EXPECT_EQ(grid->row(1), "$$$$$$$$$$");
+            EXPECT_EQ(grid->row(2), "abcdefghij");
+            EXPECT_EQ(grid->row(3), "Xl        ");  // a row that scrolled in
+        } else {
+            EXPECT_EQ(grid->row(1), "abcdefghij");
+            EXPECT_EQ(grid->row(2), grid->expected("Xl"));
+            EXPECT_EQ(grid->row(3), grid->expected(""));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace klordeck
