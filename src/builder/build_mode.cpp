@@ -1,5 +1,6 @@
 #include "builder/build_mode.h"
 
+#include "builder/old_list.h"
 #include "core/command_tail.h"
 #include "core/ending.h"
 #include "services/command.h"
@@ -17,9 +18,13 @@ constexpr int kWriteEveryName = 0;            // any other letter
 constexpr int kAskInclude = 1;                // E
 constexpr int kAskDescription = 2;            // D
 constexpr int kAskIncludeAndDescription = 3;  // B
+constexpr int kUpdate = 4;                    // U
 
 constexpr int kListingFile = 1;
 constexpr int kDataFile = 2;
+// The list an update starts from is read under the number play mode reads
+// it under, which is free again before the listing is opened.
+constexpr int kOldListFile = 1;
 
 const Text kListingCommand = "DIR *.VOC > TEMP.DAT";
 const Text kIncludePrompt = "Include in Data File (Y/N): ";
@@ -84,12 +89,21 @@ void describe_entry() {
     print_items(kDataFile, {" ", description_text}, true);
 }
 
+// The file's lines of the old list, as they were; a file that the old list
+// does not name is asked for as sub-mode 2 asks.
+void update_entry() {
+    scan_name_length();
+    const Text base_name = left_part(listing_line, name_length - 1);
+    if (!write_old_lines_named(base_name, kDataFile)) describe_entry();
+}
+
 void handle_entry() {
     switch (sub_mode) {
         case kWriteEveryName: print_items(kDataFile, {padded_name()}, true); break;
         case kAskInclude: ask_include_padded_name(); break;
         case kAskDescription:
         case kAskIncludeAndDescription: describe_entry(); break;
+        case kUpdate: update_entry(); break;
     }
 }
 
@@ -101,6 +115,9 @@ bool is_voc_line() { return text_equal(middle_part(listing_line, 10, 3), "VOC");
 
 void run_build_mode() {
     sub_mode = build_sub_mode();
+    // Read before anything is run or written, so that a list that cannot be
+    // read ends the run with nothing touched.
+    if (sub_mode == kUpdate) read_old_list("KLORDECK.DAT", kOldListFile);
     run_command(kListingCommand);
     open_file("TEMP.DAT", kListingFile, FileMode::input);
     open_file("KLORDECK.DAT", kDataFile, FileMode::output);

@@ -19,6 +19,8 @@ constexpr char kUsage[] =
     "  CE      build, asking for each file whether to include it (Y or N)\n"
     "  CD      build, asking for a one-line description of each file\n"
     "  CB      build, asking both\n"
+    "  CU      build again, keeping the lines of the files already listed and\n"
+    "          asking for a description of each new file only\n"
     "\n"
     "Only the first letters count, in either case: any word that starts with C\n"
     "builds the list, any other word plays. The player runs as \"KLOR name /O\"\n"

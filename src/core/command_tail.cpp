@@ -20,6 +20,7 @@ int build_sub_mode() {
     if (text_equal(letter, "E")) return 1;
     if (text_equal(letter, "B")) return 3;
     if (text_equal(letter, "D")) return 2;
+    if (text_equal(letter, "U")) return 4;
     return 0;
 }
 

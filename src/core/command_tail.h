@@ -12,8 +12,8 @@ Text read_command_tail();
 
 // Play mode: 1 when the tail begins with D.
 int show_description_flag();
-// Build mode: E gives 1, D 2, B 3, anything else 0, from the second letter
-// (the first, when the tail has only one).
+// Build mode: E gives 1, D 2, B 3, U 4 (the update), anything else 0, from
+// the second letter (the first, when the tail has only one).
 int build_sub_mode();
 
 }  // namespace klordeck

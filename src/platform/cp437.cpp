@@ -41,7 +41,12 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8h
 };
 
-void append_utf8(std::string& out, char32_t code) {
+}  // namespace
+
+char32_t cp437_glyph(unsigned char byte) { return kGlyphs[byte]; }
+
+std::optional<std::string> utf8_of(char32_t code) {
+    std::string out;
     if (code < 0x80) {
         out += char(code);
     } else if (code < 0x800) {
@@ -52,17 +57,34 @@ void append_utf8(std::string& out, char32_t code) {
         out += char(0x80 | ((code >> 6) & 0x3F));
         out += char(0x80 | (code & 0x3F));
     }
+    return out;
+}
+
+std::optional<std::string> ascii_of(char32_t code) {
+    if (code >= 0x80) return std::nullopt;
+    return std::string(1, char(code));
+}
+
+namespace {
+
+// A C0 control or DEL; bytes from 80h up belong to characters of the set.
+bool acts_as_control(const std::string& bytes) {
+    for (const char c : bytes) {
+        const auto byte = (unsigned char)c;
+        if (byte < 0x20 || byte == 0x7F) return true;
+    }
+    return bytes.empty();
 }
 
 }  // namespace
 
-char32_t cp437_glyph(unsigned char byte) { return kGlyphs[byte]; }
-
-void append_cp437_glyph(std::string& out, unsigned char byte, bool utf8) {
-    if (utf8) append_utf8(out, kGlyphs[byte]);
-    else if (byte == 0) out += ' ';
-    else if (byte >= 0x20 && byte < 0x7F) out += char(byte);
-    else out += '?';
+GlyphTable cp437_glyph_table(const CharacterEncoder& encode) {
+    GlyphTable table;
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
+        const std::optional<std::string> encoded = encode(kGlyphs[byte]);
+        table[byte] = encoded && !acts_as_control(*encoded) ? *encoded : "?";
+    }
+    return table;
 }
 
 }  // namespace platform

@@ -14,10 +14,11 @@ namespace platform {
 // The terminal's size, 80 by 25 when it does not say (or there is none).
 DisplaySize terminal_size();
 
-// Sends the query and waits up to timeout_ms for the report. Nothing when
+// Sends the query (the terminal's own) and waits up to timeout_ms for the
+// report. Nothing when
 // there is no terminal, the program is not in the terminal's foreground or
 // no report comes in time.
-std::optional<CursorPlace> query_cursor_place(int timeout_ms);
+std::optional<CursorPlace> query_cursor_place(int timeout_ms, std::string_view query);
 
 // The first report (ESC [ row ; column R) in bytes read from the terminal,
 // and the bytes around it in their order.

@@ -1,21 +1,32 @@
-// The display drawn on a terminal with standard escape sequences. Drawing is
-// collected in one buffer and sent with one write at present(). The cursor
-// is hidden while anything is drawn; moves are sent only where the
-// terminal's cursor does not already stand; a scroll region is set only for
-// the scrolls of one buffer and reset before it is sent, so no ending can
-// leave one behind.
+// The display drawn on a terminal with the control sequences of its
+// terminfo entry. Drawing is collected in one buffer and sent with one write
+// at present(). The cursor is hidden while anything is drawn; moves are sent
+// only where the terminal's cursor does not already stand; a scroll region
+// is set only for the scrolls of one buffer and reset before it is sent, so
+// no ending can leave one behind. The first drawing, and the first after a
+// command, sets the plain attribute (the terminal's own colours), whatever
+// the shell or the command left.
 //
 // A long line wraps by the terminal's own wrap, not by a move to the next
 // row, so that the terminal keeps it one line: a terminal that reflows its
 // lines when its window is resized then moves the text as a whole.
+//
+// A terminal without cursor addressing is drawn on the plain way: text, CR,
+// LF and BS, from where the display knows its cursor to stand (a place not
+// known is taken to be where the next drawing begins). Moving right, or down
+// to a column, writes again what stands before it; moving up starts a new
+// line. Without a pending wrap the last column is left alone.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/cp437.h"
 #include "platform/display.h"
+#include "platform/terminal_codes.h"
 
 namespace platform {
 
@@ -28,8 +39,7 @@ public:
         std::function<void(std::string_view)> write;
         std::function<bool()> take_size_change;
     };
-    // utf8: glyphs are sent in UTF-8; otherwise as ASCII with '?'.
-    TerminalDisplay(Link link, bool utf8);
+    TerminalDisplay(Link link, TerminalCodes codes, GlyphTable glyphs);
 
     DisplaySize size() override;
     std::optional<CursorPlace> cursor_place() override;
@@ -54,9 +64,14 @@ private:
         int bottom;
     };
 
+    void begin_cells();
     void hide();
+    void show(CursorLook look);
     void move_to(int row, int column);
+    void move_plainly(int row, int column);
+    void write_again(int row, int from, int to);
     void cursor_position(int row, int column);
+    void erase_row(int row);
     void forget_place();
     bool continues_wrap(int row, int column) const;
     void continue_wrapped_line();
@@ -65,8 +80,13 @@ private:
     void reset_region();
 
     Link link_;
-    bool utf8_;
-    int width_ = 80;
+    TerminalCodes codes_;
+    GlyphTable glyphs_;
+    int width_ = 80;  // the columns drawn on: the last one only with a pending wrap
+    int rows_ = 25;
+    // What each cell holds, for writing it again on the plain way.
+    std::vector<std::string> cells_;
+    bool attribute_set_ = false;
     std::string out_;
     // Where the terminal's cursor stands; a column of width_+1 means it is
     // on the last column with the wrap pending.

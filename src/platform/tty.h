@@ -33,6 +33,9 @@ void tty_save_current_as_user_mode();
 void tty_put_back_user_mode();
 bool tty_raw_active();
 
+// The terminal's codes that show the cursor in its own shape, which the
+// endings send once the display was used.
+void tty_set_cursor_reset(std::string_view codes);
 // Async-signal-safe: shows the cursor, resets its shape and puts back the
 // saved mode. Safe to call when nothing was changed.
 void restore_terminal_from_signal_handler();
@@ -55,6 +58,9 @@ WaitResult wait_readable(int fd, int timeout_ms);
 
 // Bytes read from the terminal and not yet taken, in arrival order.
 std::deque<unsigned char>& tty_queue();
+// Bytes read from the terminal, into the queue as the keyboard decodes them
+// (converted from the locale's character set).
+void tty_queue_bytes(std::string_view bytes);
 // Reads what the terminal has within timeout_ms into the queue.
 // Returns false when nothing came.
 bool tty_fill_queue(int timeout_ms);

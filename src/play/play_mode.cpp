@@ -5,9 +5,9 @@
 
 #include "core/command_tail.h"
 #include "core/ending.h"
-#include "play/entry_line.h"
 #include "play/random_source.h"
 #include "services/command.h"
+#include "services/entry_line.h"
 #include "services/screen.h"
 #include "services/text_file.h"
 

@@ -83,6 +83,9 @@ public:
     // cursor with it, to fit the new width: the whole text is drawn again
     // from its first character, which stands as many places before the
     // cursor as the cursor index says, so it covers the old one exactly.
+    // Where a narrower window has pushed the text's start above the top,
+    // only what is still on the screen is drawn: the rest stands above it,
+    // on the same line of the terminal's, and comes back with a wider one.
     void follow_resize() {
         if (!echo_ || !screen_follow_resize(text_.size() - shown_)) return;
         redraw_after_move_from(shown_, 0, text_.size());
@@ -125,10 +128,11 @@ public:
     // The whole text written out, the cursor left at its end.
     void move_to_end() {
         if (echo_) {
-            for (std::size_t i = cursor_; i < text_.size(); ++i) screen_put_glyph(static_cast<unsigned char>(text_[i]));
+            for (std::size_t i = shown_; i < text_.size(); ++i) screen_put_glyph(static_cast<unsigned char>(text_[i]));
             screen_flush();
         }
         cursor_ = text_.size();
+        shown_ = cursor_;
     }
 
     [[noreturn]] void break_command() {
@@ -290,7 +294,7 @@ private:
         insert_ = false;
         const std::size_t stood_at = cursor_;
         move_to_end();
-        if (echo_) back(text_.size() - stood_at);
+        if (echo_) back_to(text_.size(), stood_at);
     }
 
     // The screen cursor is at the old cursor index; the change began at from.
@@ -301,20 +305,31 @@ private:
             shown_ = cursor_;
             return;
         }
-        back(old_place - from);
-        for (std::size_t i = from; i < text_.size(); ++i) screen_put_glyph(static_cast<unsigned char>(text_[i]));
-        if (old_length > text_.size()) {
-            const std::size_t blanks = old_length - text_.size();
+        // Text above the window's top is not drawn: the redraw begins with
+        // the first character still on the screen.
+        const std::size_t drawn_from = back_to(old_place, from);
+        for (std::size_t i = drawn_from; i < text_.size(); ++i) screen_put_glyph(static_cast<unsigned char>(text_[i]));
+        std::size_t at = std::max(drawn_from, text_.size());
+        if (old_length > at) {
+            const std::size_t blanks = old_length - at;
             for (std::size_t i = 0; i < blanks; ++i) screen_put_glyph(kBlank);
-            back(blanks);
+            at = back_to(at + blanks, at);
         }
-        back(text_.size() - cursor_);
+        shown_ = back_to(at, cursor_);
         // The cursor shows at column 1 of the next row, not past the last column.
         if (screen_in_pending_wrap()) {
-            screen_put_glyph(cursor_ < text_.size() ? static_cast<unsigned char>(text_[cursor_]) : kBlank);
+            screen_put_glyph(shown_ < text_.size() ? static_cast<unsigned char>(text_[shown_]) : kBlank);
             screen_cursor_back();
         }
-        shown_ = cursor_;
+    }
+
+    // Moves the screen cursor back from the place of index `from` towards
+    // that of index `to`, no further than the window's top; gives the index
+    // it reached.
+    static std::size_t back_to(std::size_t from, std::size_t to) {
+        const std::size_t places = std::min(from - to, screen_places_before_cursor());
+        back(places);
+        return from - places;
     }
 
     static void back(std::size_t places) {
@@ -324,7 +339,8 @@ private:
     const bool echo_;
     Text text_;
     std::size_t cursor_ = 0;
-    std::size_t shown_ = 0;  // where the screen cursor stands, as an index
+    std::size_t shown_ = 0;  // where the screen cursor stands, as an index (above the
+                             // cursor index when that place is above the window)
     bool insert_ = false;
     Text pending_;
 };

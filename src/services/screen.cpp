@@ -451,6 +451,11 @@ bool screen_in_pending_wrap() {
     return screen.column > screen.width;
 }
 
+std::size_t screen_places_before_cursor() {
+    learn_place();
+    return std::size_t(screen.row - 1) * std::size_t(screen.width) + std::size_t(screen.column - 1);
+}
+
 void screen_show_cursor(CursorShape shape) {
     switch (shape) {
         case CursorShape::hidden: screen.look = CursorLook::hidden; break;

@@ -45,6 +45,10 @@ void screen_cursor_back();
 // Column 1 of the next row, scrolling the text window at its last row.
 void screen_new_line();
 bool screen_in_pending_wrap();
+// How many places screen_cursor_back can go before the cursor stands at
+// row 1, column 1: text that stood further back is above the window (a
+// narrowed window pushed it off the top, or it scrolled away).
+std::size_t screen_places_before_cursor();
 
 // Whether the terminal's window changed size since the screen last looked.
 // When it did, the screen takes the new width and rows at once, and the

@@ -344,8 +344,13 @@ platform::FileHandle open_for_output(const FullPath& path) {
 // that has come, so that a long run over a file ends through the ending
 // steps as soon as it is asked to.
 
-void open_file(const Text& name, int file_number, FileMode mode, const SourcePlace& where) {
-    ServiceCall call(where);
+namespace {
+
+enum class WhenMissing { raise, pass };
+
+// open_file's work; false only when the file to read does not exist and
+// that is allowed.
+bool open_named(const Text& name, int file_number, FileMode mode, WhenMissing missing, const SourcePlace& where) {
     platform::check_termination();
     if (name.empty()) raise_error(kBadFileNameOrNumber, where);
     const FullPath path = full_path(name, false);
@@ -358,7 +363,11 @@ void open_file(const Text& name, int file_number, FileMode mode, const SourcePla
     file.path = path.dos;
     if (mode == FileMode::input) {
         const platform::OpenResult opened = platform::open_existing(path.components, false);
-        if (!opened.outcome.ok()) raise_open_failure(opened.outcome, kFileNotFound);
+        if (!opened.outcome.ok()) {
+            const bool not_there = opened.outcome.error == platform::kDosFileNotFound && opened.outcome.critical < 0;
+            if (not_there && missing == WhenMissing::pass) return false;
+            raise_open_failure(opened.outcome, kFileNotFound);
+        }
         file.handle = opened.handle;
         file.more_data = true;
     } else {
@@ -367,6 +376,19 @@ void open_file(const Text& name, int file_number, FileMode mode, const SourcePla
         file.truncate_pending = true;
     }
     open_files.emplace(file_number, file);
+    return true;
+}
+
+}  // namespace
+
+void open_file(const Text& name, int file_number, FileMode mode, const SourcePlace& where) {
+    ServiceCall call(where);
+    open_named(name, file_number, mode, WhenMissing::raise, where);
+}
+
+bool open_file_if_present(const Text& name, int file_number, const SourcePlace& where) {
+    ServiceCall call(where);
+    return open_named(name, file_number, FileMode::input, WhenMissing::pass, where);
 }
 
 Text read_line(int file_number, const SourcePlace& where) {

@@ -18,6 +18,9 @@ namespace klordeck {
 enum class FileMode { input, output };
 
 void open_file(const Text& name, int file_number, FileMode mode, const SourcePlace& where = SourcePlace::current());
+// open_file for input, except that a file that does not exist is no error:
+// false, and nothing is opened. Every other failure raises as open_file's.
+bool open_file_if_present(const Text& name, int file_number, const SourcePlace& where = SourcePlace::current());
 // The next line, without the CR that ended it and the one LF after that CR.
 Text read_line(int file_number, const SourcePlace& where = SourcePlace::current());
 // Passes over the next `count` lines exactly as that many read_line calls

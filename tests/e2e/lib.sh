@@ -104,7 +104,7 @@ tmux_cmd() { tmux -L "$TMUX_SOCKET" "$@"; }
 tmux_start() {
     local width=${1:-80} height=${2:-25}
     tmux_cmd -f /dev/null new-session -d -x "$width" -y "$height" -s e2e \
-        "cd '$WORK' && env PS1='$ ' bash --norc --noprofile"
+        "cd '$WORK' && env TERM=tmux-256color PS1='$ ' bash --norc --noprofile"
     tmux_cmd set -g escape-time 0
     tmux_cmd set -g status off
     wait_for_screen '\$' 5 >/dev/null

@@ -48,7 +48,7 @@ run_probe "printf '\\033[25;1HROW25\\033[24;1H'; $P$lines" "scrolling"
 check "the window scrolled: row 1" "L17" "$(row 1)"
 check "the window scrolled: row 23" "L39" "$(row 23)"
 check "row 25 is never written" "ROW25" "$(row 25)"
-check_soon "no scroll region is left behind after scrolling" '^[[r' last_sequence '\[[0-9;]*r'
+check_soon "no scroll region is left behind after scrolling" '^[[1;25r' last_sequence '\[[0-9;]*r'
 
 # --- a cursor that starts on row 25 ---------------------------------------
 run_probe "printf '\\033[24;1HLAST24\\033[25;1H'; $P 'HELLO;'" "start on row 25"

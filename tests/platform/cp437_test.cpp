@@ -25,14 +25,24 @@ TEST(Cp437, GlyphsInUtf8AndWithoutIt) {
         {0x07, "\u2022", "?"}, {0x1B, "\u2190", "?"}, {0x7F, "\u2302", "?"}, {0x82, "\u00E9", "?"},
         {0xB0, "\u2591", "?"}, {0xC9, "\u2554", "?"}, {0xE1, "\u00DF", "?"}, {0xFF, "\u00A0", "?"},
     };
+    const GlyphTable utf8 = cp437_glyph_table(utf8_of);
+    const GlyphTable plain = cp437_glyph_table(ascii_of);
     for (const auto& c : cases) {
-        std::string utf8;
-        std::string plain;
-        append_cp437_glyph(utf8, c.byte, true);
-        append_cp437_glyph(plain, c.byte, false);
-        EXPECT_EQ(utf8, c.utf8) << int(c.byte);
-        EXPECT_EQ(plain, c.plain) << int(c.byte);
+        EXPECT_EQ(utf8[c.byte], c.utf8) << int(c.byte);
+        EXPECT_EQ(plain[c.byte], c.plain) << int(c.byte);
     }
+}
+
+// A set that has a glyph sends it; where its bytes would be a control (a
+// set that puts its letters there), the glyph is '?' as if it lacked it.
+TEST(Cp437, AGlyphTableKeepsControlsOffTheTerminal) {
+    const GlyphTable table = cp437_glyph_table([](char32_t code) -> std::optional<std::string> {
+        if (code == 0x00E9) return std::string("\x1b");
+        if (code == 0x263A) return std::string("\xAA");
+        return std::nullopt;
+    });
+    EXPECT_EQ(table[0x82], "?");
+    EXPECT_EQ(table[0x01], "\xAA");
 }
 
 }  // namespace

@@ -424,6 +424,19 @@ TEST_F(TextFiles, OpenFailuresOnNamesAndPaths) {
     }
 }
 
+// Only a file that is not there is passed over; whatever else keeps a file
+// from being read fails as open_file does.
+TEST_F(TextFiles, OpeningAFileIfPresentPassesOverOnlyAMissingOne) {
+    write_file("HERE.DAT", "A\r\n");
+    fs::create_directory("folder");
+    EXPECT_FALSE(open_file_if_present("MISSING.DAT", 1));
+    EXPECT_TRUE(open_file_if_present("here.dat", 1));  // number 1 was left free
+    EXPECT_EQ(read_line(1), "A");
+    EXPECT_EQ(error_of([] { open_file_if_present("HERE.DAT", 1); }), "File already open");
+    EXPECT_EQ(error_of([] { open_file_if_present("FOLDER", 2); }), "Path/File access error");
+    EXPECT_EQ(error_of([] { open_file_if_present("NODIR\\X.DAT", 2); }), "Path not found");
+}
+
 TEST_F(TextFiles, FileNumbersAndTheSameFileOpenTwice) {
     write_file("A.TXT", "A\r\n");
     write_file("B.TXT", "B\r\n");

@@ -13,7 +13,6 @@ namespace platform {
 namespace {
 
 constexpr DisplaySize kDefaultSize{80, 25};
-constexpr char kCursorQuery[] = "\x1b[6n";
 
 // The report is only delivered, and not echoed, while the terminal reads
 // without line editing and without echo. The mode found is put back exactly;
@@ -47,8 +46,6 @@ private:
 
 bool in_foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
-void queue_bytes(std::string_view bytes) { tty_queue().insert(tty_queue().end(), bytes.begin(), bytes.end()); }
-
 }  // namespace
 
 DisplaySize terminal_size() {
@@ -58,7 +55,7 @@ DisplaySize terminal_size() {
     return {int(size.ws_col), int(size.ws_row)};
 }
 
-std::optional<CursorPlace> query_cursor_place(int timeout_ms) {
+std::optional<CursorPlace> query_cursor_place(int timeout_ms, std::string_view query) {
     const int fd = tty_fd();
     // A program in the background would be stopped for touching the terminal.
     if (fd < 0 || !in_foreground(fd)) return std::nullopt;
@@ -66,7 +63,7 @@ std::optional<CursorPlace> query_cursor_place(int timeout_ms) {
     if (!mode.ok()) return std::nullopt;
     // What was typed before the query is keys, whatever it looks like.
     while (tty_fill_queue(0)) {}
-    tty_write(kCursorQuery);
+    tty_write(query);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     std::string scratch;
     for (;;) {
@@ -76,11 +73,11 @@ std::optional<CursorPlace> query_cursor_place(int timeout_ms) {
         scratch += tty_read_raw(int(left.count()));
         CursorReportScan scan = scan_cursor_report(scratch);
         if (scan.place) {
-            queue_bytes(scan.other_bytes);
+            tty_queue_bytes(scan.other_bytes);
             return scan.place;
         }
     }
-    queue_bytes(scratch);
+    tty_queue_bytes(scratch);
     return std::nullopt;
 }
 

@@ -1,13 +1,11 @@
 #include "platform/display.h"
 
-#include <langinfo.h>
-
-#include <clocale>
-#include <cstring>
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/cursor_report.h"
 #include "platform/signals.h"
+#include "platform/terminal_codes.h"
 #include "platform/terminal_display.h"
 #include "platform/tty.h"
 
@@ -19,33 +17,28 @@ namespace {
 // without keeping a user without an answering terminal waiting.
 constexpr int kCursorReportMilliseconds = 200;
 
-// Whether the user's locale encodes characters in UTF-8. The program's own
-// locale is left as it was (the "C" locale), so nothing else changes.
-bool user_locale_is_utf8() {
-    const char* current = std::setlocale(LC_CTYPE, nullptr);
-    const std::string saved = current ? current : "C";
-    bool utf8 = false;
-    if (std::setlocale(LC_CTYPE, "") != nullptr) {
-        const char* codeset = nl_langinfo(CODESET);
-        utf8 = codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-    }
-    std::setlocale(LC_CTYPE, saved.c_str());
-    return utf8;
-}
-
 void write_to_terminal(std::string_view bytes) {
     if (tty_fd() < 0) return;
     tty_note_display_used();
     tty_write(bytes);
 }
 
-// The display follows its window: a resize is noted as it comes.
+// The display follows its window: a resize is noted as it comes. A
+// terminal without the cursor position report is never asked. The ending
+// puts the cursor back with the terminal's own codes.
 TerminalDisplay make_terminal_display() {
     watch_window_size();
+    TerminalCodes codes = terminfo_codes(tty_fd());
+    tty_set_cursor_reset(codes.show_cursor + (codes.cursor_shape ? codes.cursor_shape(0) : std::string()));
+    std::function<std::optional<CursorPlace>()> cursor_place = [] { return std::optional<CursorPlace>(); };
+    if (!codes.cursor_report_query.empty()) {
+        cursor_place = [query = codes.cursor_report_query] {
+            return query_cursor_place(kCursorReportMilliseconds, query);
+        };
+    }
     return TerminalDisplay(
-        TerminalDisplay::Link{terminal_size, [] { return query_cursor_place(kCursorReportMilliseconds); },
-                              write_to_terminal, take_window_size_change},
-        user_locale_is_utf8());
+        TerminalDisplay::Link{terminal_size, cursor_place, write_to_terminal, take_window_size_change},
+        std::move(codes), locale_glyph_table());
 }
 
 }  // namespace

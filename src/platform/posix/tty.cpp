@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/signals.h"
 #include "platform/write_all.h"
@@ -26,7 +28,9 @@ volatile bool display_used = false;
 
 std::deque<unsigned char> queue;
 
-constexpr char kCursorReset[] = "\x1b[0 q\x1b[?25h";
+// Kept where a signal handler can write it from.
+char cursor_reset[128];
+std::size_t cursor_reset_length = 0;
 
 }  // namespace
 
@@ -61,7 +65,7 @@ void tty_take_back_after_stop() {
 }
 
 void tty_restore_saved() {
-    if (display_used) tty_write(kCursorReset);
+    if (display_used) tty_write(std::string_view(cursor_reset, cursor_reset_length));
     if (raw_active) {
         tcsetattr(terminal, TCSADRAIN, &user_mode);
         raw_active = false;
@@ -79,12 +83,19 @@ void tty_put_back_user_mode() {
 void restore_terminal_from_signal_handler() {
     if (terminal < 0) return;
     if (display_used) {
-        [[maybe_unused]] ssize_t ignored = write(terminal, kCursorReset, sizeof kCursorReset - 1);
+        [[maybe_unused]] ssize_t ignored = write(terminal, cursor_reset, cursor_reset_length);
     }
     if (raw_active) tcsetattr(terminal, TCSADRAIN, &user_mode);
 }
 
 void tty_note_display_used() { display_used = true; }
+
+void tty_set_cursor_reset(std::string_view codes) {
+    cursor_reset_length = 0;
+    if (codes.size() > sizeof cursor_reset) return;
+    std::memcpy(cursor_reset, codes.data(), codes.size());
+    cursor_reset_length = codes.size();
+}
 
 void tty_write(std::string_view bytes) {
     if (terminal >= 0) write_all(terminal, bytes);
@@ -125,9 +136,14 @@ std::string tty_read_raw(int timeout_ms) {
     return bytes;
 }
 
+void tty_queue_bytes(std::string_view bytes) {
+    const std::string keys = terminal_input_as_utf8(bytes);
+    queue.insert(queue.end(), keys.begin(), keys.end());
+}
+
 bool tty_fill_queue(int timeout_ms) {
     const std::string bytes = tty_read_raw(timeout_ms);
-    queue.insert(queue.end(), bytes.begin(), bytes.end());
+    tty_queue_bytes(bytes);
     return !bytes.empty();
 }
 

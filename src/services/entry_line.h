@@ -1,5 +1,6 @@
-// What play mode takes from the chosen line of the data file: the base name
-// cut off its front, the description after it and the player command.
+// What the modes take from a line of the data file: the base name cut off
+// its front (which play mode plays and an update matches against the
+// folder), the description after it and the player command.
 #pragma once
 
 #include "core/text.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "core/text.h"
-#include "play/entry_line.h"
+#include "services/entry_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > static_cast<size_t>(klordeck::kMaxTextLength)) return 0;

@@ -1,4 +1,4 @@
-#include "play/entry_line.h"
+#include "services/entry_line.h"
 
 #include <gtest/gtest.h>
 
