@@ -105,37 +105,37 @@ TEST_F(LineEntryEcho, AfterAResizeTheWholeTextIsDrawnAgainAtTheNewWidth) {
     EXPECT_EQ(grid->whole_display_scrolls, 0);
 }
 
-// Stopped and gone on while the entry waits. Where the shell's job
-// messages moved the cursor (here to row 3, column 5, after rows of '$'),
-// the whole text is drawn again from column 1 of a new row; where nothing
-// moved it, the text stays, once.
+// Stopped and gone on while the entry waits, with the cursor at index 10
+// of 12 characters typed from row 1 (row 2, column 1). Where the shell's
+// job messages moved the cursor (here to row 3, column 5, after rows of
+// '$'), the whole text is drawn again from column 1 of a new row, and X
+// then overwrites at the cursor's index; where nothing moved it, the text
+// stays, once. Then the keys run out (the break).
 TEST_F(LineEntryEcho, AfterAStopTheTextIsDrawnAnewWhereTheCursorWasMoved) {
-    for (const bool moved : {true, false}) {
-        SCOPED_TRACE(moved ? "moved" : "not moved");
+    const struct {
+        const char* name;
+        bool moved;
+        Text last_keys;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"moved", true, "X", {"$$$$$$$$$$", "abcdefghij", "Xl        "}},  // the last row scrolled in
+        {"not moved", false, "", {"abcdefghij", "kl........", ".........."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         start_at(1);
         bool stopped = false;
         grid->after_present = [&] {
             if (stopped || grid->cursor_row != 2 || grid->cursor_column != 1) return;
             stopped = true;
-            if (!moved) return grid->continue_after_stop(platform::CursorPlace{2, 1});
+            if (!c.moved) return grid->continue_after_stop(platform::CursorPlace{2, 1});
             grid->fill_row(2, '$');
             grid->fill_row(3, '$');
             grid->continue_after_stop(platform::CursorPlace{3, 5});
         };
-        // 12 characters from row 1, column 1; after two Lefts the cursor is
-        // at index 10, row 2, column 1, where the entry waits when the stop
-        // comes. X overwrites there, and the keys run out (the break).
-        enter("", script({"abcdefghijkl", kLeft, kLeft, "X"}));
+        enter("", script({"abcdefghijkl", kLeft, kLeft, c.last_keys}));
         EXPECT_TRUE(stopped);
-        if (moved) {
-            EXPECT_EQ(grid->row(1), "$$$$$$$$$$");
-            EXPECT_EQ(grid->row(2), "abcdefghij");
-            EXPECT_EQ(grid->row(3), "Xl        ");  // a row that scrolled in
-        } else {
-            EXPECT_EQ(grid->row(1), "abcdefghij");
-            EXPECT_EQ(grid->row(2), grid->expected("Xl"));
-            EXPECT_EQ(grid->row(3), grid->expected(""));
-        }
+        for (int row = 1; row <= 3; ++row) EXPECT_EQ(grid->row(row), c.rows[std::size_t(row - 1)]) << row;
     }
 }
 
