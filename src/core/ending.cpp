@@ -102,14 +102,6 @@ void command_break_ending() {
     signal_ending(SIGINT);
 }
 
-void r6002_ending() {
-    current_error = kMsgR6002;
-    status = kStartupFailureExitStatus;
-    signal_to_end_by = 0;
-    write_out(message_text(kMsgRunTimeError) + message_text(kMsgR6002));
-    throw ProgramEnding{};
-}
-
 void signal_ending(int signal_number) {
     // No console prompt: nobody asked the program to wait for a key.
     current_error = 0;
@@ -128,7 +120,7 @@ int carry_out_ending_steps() {
         }
     }
     if (steps.screen_restore) steps.screen_restore();
-    platform::break_checking_restore();
+    platform::reset_terminal_mode();
     platform::stdout_flush();
     return status;
 }

@@ -37,8 +37,6 @@ AddedSteps& added_steps();
 // A command that Ctrl-C ended: "*Break*", and the end at once, without the
 // key wait, since the user has pressed the key that stops the program.
 [[noreturn]] void command_break_ending();
-// The floating-point support could not be started.
-[[noreturn]] void r6002_ending();
 // A terminating signal came (or ended a command): exit status 128 + N, no
 // console prompt, and the signal is the ending signal.
 [[noreturn]] void signal_ending(int signal_number);

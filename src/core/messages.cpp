@@ -13,7 +13,6 @@ constexpr Message kMessages[] = {
     {0x1005, "Illegal function call"},
     {0x1007, "Out of memory"},
     {0x100E, "Out of string space"},
-    {0x1018, "Device timeout"},
     {0x1019, "Device fault"},
     {0x101B, "Out of paper"},
     {0x1034, "Bad file name or number"},
@@ -38,10 +37,6 @@ constexpr Message kMessages[] = {
     {0x800C, " at address "},
     {0x800D, "*Break*"},
     {0x9800, "Requires DOS 2.10 or later"},
-    {0x9803, "DOS memory-arena error"},
-    {0x9804, "Far heap corrupt"},
-    {0x9A02, "R6002\r\n- floating point not loaded\r\n"},
-    {0x9AFF, "\r\nrun-time error "},
 };
 
 }  // namespace

@@ -13,7 +13,6 @@ using ErrorNumber = uint16_t;
 constexpr ErrorNumber kIllegalFunctionCall = 5;
 constexpr ErrorNumber kOutOfMemory = 7;
 constexpr ErrorNumber kOutOfStringSpace = 14;
-constexpr ErrorNumber kDeviceTimeout = 24;
 constexpr ErrorNumber kDeviceFault = 25;
 constexpr ErrorNumber kOutOfPaper = 27;
 constexpr ErrorNumber kBadFileNameOrNumber = 52;
@@ -35,8 +34,6 @@ constexpr ErrorNumber kPathNotFound = 76;
 // Start-up and memory errors: reported with their text only.
 constexpr ErrorNumber kFirstStartupError = 0x9800;
 constexpr ErrorNumber kRequiresDos210 = 0x9800;
-constexpr ErrorNumber kDosMemoryArenaError = 0x9803;
-constexpr ErrorNumber kFarHeapCorrupt = 0x9804;
 
 // Texts the report, the prompts and the break ending are built from.
 constexpr uint16_t kMsgHitAnyKey = 0x8007;
@@ -44,8 +41,6 @@ constexpr uint16_t kMsgIn = 0x8008;
 constexpr uint16_t kMsgModule = 0x800B;
 constexpr uint16_t kMsgAtAddress = 0x800C;
 constexpr uint16_t kMsgBreak = 0x800D;
-constexpr uint16_t kMsgRunTimeError = 0x9AFF;
-constexpr uint16_t kMsgR6002 = 0x9A02;
 constexpr uint16_t kMsgUnprintableError = 0x10FF;
 
 // The text stored under a message number; "Unprintable error" for a number

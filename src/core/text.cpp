@@ -1,6 +1,5 @@
 #include "core/text.h"
 
-#include <cmath>
 #include <new>
 
 #include "core/ending.h"
@@ -23,13 +22,6 @@ Text make_text(Make make) {
 }
 
 }  // namespace
-
-int16_t to_count(double number) {
-    const double rounded = std::nearbyint(number);  // default mode: ties to even
-    if (rounded > 32767.0) return 32767;
-    if (rounded < -32768.0) return -32768;
-    return static_cast<int16_t>(rounded);
-}
 
 Text left_part(const Text& s, int n) {
     if (n < 0) raise_error(kIllegalFunctionCall);

@@ -12,9 +12,11 @@ using Text = std::string;
 
 constexpr int kMaxTextLength = 32767;
 
-// Counts and positions held as Numbers become signed 16-bit integers by
-// rounding to nearest, ties to even.
-int16_t to_count(double number);
+// The bytes that end a line (CR, and LF after it in a file) and a text file
+// (1Ah, Ctrl-Z, wherever it stands).
+constexpr unsigned char kCR = 0x0D;
+constexpr unsigned char kLF = 0x0A;
+constexpr unsigned char kEndOfFileByte = 0x1A;
 
 // The first n bytes of s (all of s when n reaches its length). n < 0 is
 // "Illegal function call".

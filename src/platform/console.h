@@ -27,11 +27,15 @@ void console_start(const Terminal& terminal);
 bool stdin_redirected();
 bool stdout_redirected();
 
-// "Break checking off": the terminal's raw input mode, in which Ctrl-C,
-// Ctrl-Z and Ctrl-\ arrive as bytes. The mode found at start is the saved
-// break setting, and restoring puts it back exactly.
-void break_checking_off();
-void break_checking_restore();
+// DOS break checking as the terminal's input mode: raw ("break checking
+// off"), in which Ctrl-C, Ctrl-Z and Ctrl-\ arrive as bytes, or the user's,
+// the saved break setting: the mode found at start, or the one a command
+// left.
+enum class TerminalMode { user, raw };
+void set_terminal_mode(TerminalMode mode);
+// What the program leaves behind, at its end and for a command: standard
+// output flushed, the user's mode put back exactly, and the cursor as found.
+void reset_terminal_mode();
 
 // Output to standard output, in order. While it is redirected the bytes are
 // buffered; stdout_flush() writes them out (before a command runs, before a

@@ -138,39 +138,29 @@ std::string dos_name_field(std::string_view name) {
 DosPattern::DosPattern(std::string_view pattern) {
     const std::size_t dot = pattern.find('.');
     const std::string_view base = pattern.substr(0, dot);
-    const std::string_view extension = dot == std::string_view::npos ? "*" : pattern.substr(dot + 1);
+    const std::string_view extension = dot == std::string_view::npos ? "" : pattern.substr(dot + 1);
     put_pattern_part(base, wanted_.data(), kBaseWidth);
     put_pattern_part(extension, wanted_.data() + kBaseWidth, kExtensionWidth);
 }
 
-bool DosPattern::matches(std::string_view dos_name) const {
-    const NameField field = field_of(dos_name);
+bool DosPattern::matches(std::string_view name) const {
+    if (!is_dos_name(name)) return false;
+    const NameField field = field_of(name);
     for (std::size_t i = 0; i < field.size(); ++i) {
         if (wanted_[i] != '?' && wanted_[i] != field[i]) return false;
     }
     return true;
 }
 
-bool dos_wildcard_match(std::string_view pattern, std::string_view dos_name) {
-    return DosPattern(pattern).matches(dos_name);
+bool dos_wildcard_match(std::string_view pattern, std::string_view name) { return DosPattern(pattern).matches(name); }
+
+DosPattern dir_pattern(std::string_view pattern) {
+    if (pattern.empty()) return DosPattern("*.*");
+    if (pattern.find('.') == std::string_view::npos) return DosPattern(std::string(pattern) + ".*");
+    return DosPattern(pattern);
 }
 
 std::string with_thousands(std::uint64_t number) { return std::string(Thousands(number).text); }
-
-std::string dos_directory_name(std::string_view posix_path) {
-    std::string name = "C:";
-    std::size_t i = 0;
-    while (i < posix_path.size()) {
-        while (i < posix_path.size() && posix_path[i] == '/') ++i;
-        if (i == posix_path.size()) break;
-        const std::size_t end = std::min(posix_path.find('/', i), posix_path.size());
-        name += '\\';
-        for (const char c : posix_path.substr(i, end - i)) name += upper_ascii(c);
-        i = end;
-    }
-    if (name == "C:") name += '\\';
-    return name;
-}
 
 std::string dir_line(const DirEntry& entry) {
     std::string line;

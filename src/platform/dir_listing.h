@@ -25,19 +25,21 @@ bool is_dos_name(std::string_view name);
 std::string dos_name_field(std::string_view name);
 using NameField = std::array<char, 11>;
 
-// DOS wildcard matching: the pattern is cut into a base name and an
-// extension at its first dot (no dot: any extension, as DIR takes it), each
-// part padded as dos_name_field does, a "*" filling the rest of its part
-// with "?" (characters after it in that part do not count), a part too long
-// cut to its width. "?" matches any character, the padding blank included;
-// everything else matches its own letter in either case.
-bool dos_wildcard_match(std::string_view pattern, std::string_view dos_name);
+// DOS wildcard matching, as DOS finds files (functions 4Eh and 4Fh): the
+// pattern is cut into a base name and an extension at its first dot (no
+// dot: no extension), each part padded as dos_name_field does, a "*"
+// filling the rest of its part with "?" (characters after it in that part
+// do not count), a part too long cut to its width. "?" matches any
+// character, the padding blank included; everything else matches its own
+// letter in either case. A name that is no DOS name matches nothing: DOS
+// never sees it.
+bool dos_wildcard_match(std::string_view pattern, std::string_view name);
 
 // A wildcard pattern made ready once for matching many names.
 class DosPattern {
 public:
     explicit DosPattern(std::string_view pattern);
-    bool matches(std::string_view dos_name) const;
+    bool matches(std::string_view name) const;
 
 private:
     NameField wanted_;  // the pattern's two parts in their widths; "?" matches anything
@@ -62,10 +64,6 @@ struct DirFolder {
     std::uint32_t serial = 0;
     std::uint64_t free_bytes = 0;
 };
-
-// "C:" and the folder, upper case (a to z), with backslashes: "/tmp/a" gives
-// "C:\TMP\A", "/" gives "C:\".
-std::string dos_directory_name(std::string_view posix_path);
 
 // One line of the listing, without its line end. The columns are those of
 // the DOS 5 default layout:
@@ -98,8 +96,12 @@ std::string dir_line(const DirEntry& entry);
 // does not count.
 std::string dir_listing(const DirFolder& folder, const std::vector<DirEntry>& entries);
 
+// The pattern the DIR command matches with: "*.*" when none is given, and
+// any extension when the pattern has no dot ("KLOR" lists KLOR.EXE).
+DosPattern dir_pattern(std::string_view pattern);
+
 // The DIR command on the current folder: the entries whose names are DOS
-// names and match the pattern ("*.*" when empty).
+// names and match dir_pattern(pattern).
 std::string current_folder_listing(std::string_view pattern);
 
 }  // namespace platform

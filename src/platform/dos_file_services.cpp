@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/ascii_case.h"
+
 namespace platform {
 
 namespace {
@@ -87,6 +89,13 @@ DosOutcome done_as_dos(int host_error) { return host_error == 0 ? DosOutcome{} :
 void use_file_host(FileHost& host) { host_in_use = &host; }
 
 std::optional<HostName> current_directory() { return host_in_use->current_directory(); }
+
+std::string dos_path_form(const HostName& name) {
+    std::string dos = "C:";
+    for (const std::string& component : name) dos += "\\" + upper_ascii(component);
+    if (name.empty()) dos += "\\";
+    return dos;
+}
 
 OpenResult open_existing(const HostName& name, bool for_writing) {
     return opened_as_dos(host_in_use->open_existing(name, for_writing));

@@ -68,6 +68,10 @@ void use_file_host(FileHost& host);
 // the process has no reachable working directory.
 std::optional<HostName> current_directory();
 
+// The DOS form of a host name: "C:" and each component after a "",
+// upper-cased (a to z only); "C:" for the root.
+std::string dos_path_form(const HostName& name);
+
 // The host's limits for a full path and for one of its components.
 std::size_t host_path_limit();
 std::size_t host_component_limit();

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace platform {
 
 namespace {
 
 constexpr unsigned char kEsc = 0x1B;
-constexpr Keystroke kEscKey{0x1B, 0x01};
+constexpr Keystroke kEscKey{0x1B, pc_key::kEsc};
 // A sequence longer than this is no key that any terminal sends.
 constexpr std::size_t kLongestSequence = 32;
 
@@ -47,18 +48,18 @@ unsigned char ascii_scan(unsigned char c) {
 
 // A byte other than Esc and below 80h, as the PC key that gives it.
 Keystroke single_byte_key(unsigned char b, unsigned char erase_byte) {
-    if (b == erase_byte) return {0x08, 0x0E};  // Backspace
+    if (b == erase_byte) return {0x08, pc_key::kBackspace};
     switch (b) {
-        case 0x00: return {0x00, 0x03};  // Ctrl-2, Ctrl-Space
-        case 0x08: return {0x08, 0x23};  // Ctrl-H
-        case 0x09: return {0x09, 0x0F};  // Tab
-        case 0x0A: return {0x0A, 0x1C};  // Ctrl-Enter, Ctrl-J
-        case 0x0D: return {0x0D, 0x1C};  // Enter
-        case 0x1C: return {0x1C, 0x2B};  // Ctrl-backslash
-        case 0x1D: return {0x1D, 0x1B};  // Ctrl-]
-        case 0x1E: return {0x1E, 0x07};  // Ctrl-^
-        case 0x1F: return {0x1F, 0x0C};  // Ctrl-_
-        case 0x7F: return {0x7F, 0x0E};  // Ctrl-Backspace
+        case 0x00: return {0x00, pc_key::kCtrl2};   // Ctrl-Space too
+        case 0x08: return {0x08, ascii_scan('h')};  // Ctrl-H
+        case 0x09: return {0x09, pc_key::kTab};
+        case 0x0A: return {0x0A, pc_key::kEnter};  // Ctrl-Enter, Ctrl-J
+        case 0x0D: return {0x0D, pc_key::kEnter};
+        case 0x1C: return {0x1C, ascii_scan('\\')};    // Ctrl-backslash
+        case 0x1D: return {0x1D, ascii_scan(']')};     // Ctrl-]
+        case 0x1E: return {0x1E, ascii_scan('^')};     // Ctrl-^
+        case 0x1F: return {0x1F, ascii_scan('_')};     // Ctrl-_
+        case 0x7F: return {0x7F, pc_key::kBackspace};  // Ctrl-Backspace
         default: break;
     }
     if (b < 0x20) return {b, kLetterScan[b - 1]};  // Ctrl with a letter
@@ -68,10 +69,10 @@ Keystroke single_byte_key(unsigned char b, unsigned char erase_byte) {
 // Alt with a key that sends c: the letters and the top row's digits, - and =.
 std::optional<Keystroke> alt_key(unsigned char c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return Keystroke{0x00, ascii_scan(c)};
-    if (c >= '1' && c <= '9') return Keystroke{0x00, static_cast<unsigned char>(0x78 + (c - '1'))};
-    if (c == '0') return Keystroke{0x00, 0x81};
-    if (c == '-') return Keystroke{0x00, 0x82};
-    if (c == '=') return Keystroke{0x00, 0x83};
+    if (c >= '1' && c <= '9') return Keystroke{0x00, static_cast<unsigned char>(pc_key::kAlt1 + (c - '1'))};
+    if (c == '0') return Keystroke{0x00, pc_key::kAlt0};
+    if (c == '-') return Keystroke{0x00, pc_key::kAltMinus};
+    if (c == '=') return Keystroke{0x00, pc_key::kAltEquals};
     return std::nullopt;
 }
 
@@ -180,14 +181,22 @@ void add_modified(SequenceTable& table, const ModifiedKey& k) {
 SequenceTable make_table() {
     SequenceTable table;
     // The grey cursor keys: Shift gives the plain codes, as on the PC.
+    using namespace pc_key;
     const ModifiedKey cursor_keys[] = {
-        {"A", "1", 'A', 0x48, 0x48, 0x8D, 0x98},  {"B", "1", 'B', 0x50, 0x50, 0x91, 0xA0},
-        {"C", "1", 'C', 0x4D, 0x4D, 0x74, 0x9D},  {"D", "1", 'D', 0x4B, 0x4B, 0x73, 0x9B},
-        {"H", "1", 'H', 0x47, 0x47, 0x77, 0x97},  {"F", "1", 'F', 0x4F, 0x4F, 0x75, 0x9F},
-        {"1~", "1", '~', 0x47, 0x47, 0x77, 0x97}, {"7~", "7", '~', 0x47, 0x47, 0x77, 0x97},
-        {"4~", "4", '~', 0x4F, 0x4F, 0x75, 0x9F}, {"8~", "8", '~', 0x4F, 0x4F, 0x75, 0x9F},
-        {"2~", "2", '~', 0x52, 0x52, 0x92, 0xA2}, {"3~", "3", '~', 0x53, 0x53, 0x93, 0xA3},
-        {"5~", "5", '~', 0x49, 0x49, 0x84, 0x99}, {"6~", "6", '~', 0x51, 0x51, 0x76, 0xA1},
+        {"A", "1", 'A', kUp, kUp, kCtrlUp, kAltUp},
+        {"B", "1", 'B', kDown, kDown, kCtrlDown, kAltDown},
+        {"C", "1", 'C', kRight, kRight, kCtrlRight, kAltRight},
+        {"D", "1", 'D', kLeft, kLeft, kCtrlLeft, kAltLeft},
+        {"H", "1", 'H', kHome, kHome, kCtrlHome, kAltHome},
+        {"F", "1", 'F', kEnd, kEnd, kCtrlEnd, kAltEnd},
+        {"1~", "1", '~', kHome, kHome, kCtrlHome, kAltHome},
+        {"7~", "7", '~', kHome, kHome, kCtrlHome, kAltHome},
+        {"4~", "4", '~', kEnd, kEnd, kCtrlEnd, kAltEnd},
+        {"8~", "8", '~', kEnd, kEnd, kCtrlEnd, kAltEnd},
+        {"2~", "2", '~', kIns, kIns, kCtrlIns, kAltIns},
+        {"3~", "3", '~', kDel, kDel, kCtrlDel, kAltDel},
+        {"5~", "5", '~', kPgUp, kPgUp, kCtrlPgUp, kAltPgUp},
+        {"6~", "6", '~', kPgDn, kPgDn, kCtrlPgDn, kAltPgDn},
     };
     for (const ModifiedKey& k : cursor_keys) add_modified(table, k);
     for (const char* final : {"A", "B", "C", "D", "H", "F"}) {  // application cursor mode
@@ -195,10 +204,10 @@ SequenceTable make_table() {
     }
     // Ctrl-Left and Ctrl-Right as rxvt sends them, and the older form with
     // the modifier alone.
-    add_extended(table, "\x1bOd", 0x73);
-    add_extended(table, "\x1bOc", 0x74);
-    add_extended(table, "\x1b[5D", 0x73);
-    add_extended(table, "\x1b[5C", 0x74);
+    add_extended(table, "\x1bOd", kCtrlLeft);
+    add_extended(table, "\x1bOc", kCtrlRight);
+    add_extended(table, "\x1b[5D", kCtrlLeft);
+    add_extended(table, "\x1b[5C", kCtrlRight);
 
     // F1 to F12 with Shift, Ctrl and Alt.
     const char* const numbers[] = {"11", "12", "13", "14", "15", "17", "18", "19", "20", "21", "23", "24"};
@@ -206,8 +215,8 @@ SequenceTable make_table() {
         const auto code = [i](int base10, int base11) {
             return static_cast<unsigned char>(i < 10 ? base10 + i : base11 + (i - 10));
         };
-        const unsigned char plain = code(0x3B, 0x85), shift = code(0x54, 0x87), ctrl = code(0x5E, 0x89),
-                            alt = code(0x68, 0x8B);
+        const unsigned char plain = code(kF1, kF11), shift = code(kShiftF1, kShiftF11), ctrl = code(kCtrlF1, kCtrlF11),
+                            alt = code(kAltF1, kAltF11);
         const std::string number = numbers[i];
         add_modified(table, {(number + "~").c_str(), numbers[i], '~', plain, shift, ctrl, alt});
         if (i < 4) {
@@ -220,22 +229,25 @@ SequenceTable make_table() {
     // The Linux console's Shift-F3 to Shift-F10.
     const char* const linux_shifted[] = {"25", "26", "28", "29", "31", "32", "33", "34"};
     for (int i = 0; i < 8; ++i) {
-        add_extended(table, std::string("\x1b[") + linux_shifted[i] + "~", static_cast<unsigned char>(0x56 + i));
+        add_extended(table, std::string("\x1b[") + linux_shifted[i] + "~",
+                     static_cast<unsigned char>(kShiftF1 + 2 + i));
     }
 
-    add_extended(table, "\x1b[Z", 0x0F);  // Shift-Tab
+    add_extended(table, "\x1b[Z", kTab);  // Shift-Tab
     // Ctrl-Enter, where the terminal tells it from Enter.
-    add(table, "\x1b[27;5;13~", {0x0A, 0x1C});
-    add(table, "\x1b[13;5u", {0x0A, 0x1C});
-    add_extended(table, "\x1b[50;5u", 0x03);  // Ctrl-2, in the same form
+    add(table, "\x1b[27;5;13~", {0x0A, kEnter});
+    add(table, "\x1b[13;5u", {0x0A, kEnter});
+    add_extended(table, "\x1b[50;5u", kCtrl2);  // in the same form
     // The keypad in application mode.
-    add(table, "\x1bOM", {0x0D, 0xE0});
+    add(table, "\x1bOM", {0x0D, kGreyKeypad});
     const struct {
         char final;
         Keystroke key;
-    } keypad[] = {{'j', {'*', 0x37}}, {'k', {'+', 0x4E}}, {'m', {'-', 0x4A}}, {'n', {'.', 0x53}}, {'o', {'/', 0xE0}},
-                  {'p', {'0', 0x52}}, {'q', {'1', 0x4F}}, {'r', {'2', 0x50}}, {'s', {'3', 0x51}}, {'t', {'4', 0x4B}},
-                  {'u', {'5', 0x4C}}, {'v', {'6', 0x4D}}, {'w', {'7', 0x47}}, {'x', {'8', 0x48}}, {'y', {'9', 0x49}}};
+    } keypad[] = {{'j', {'*', kKeypadStar}}, {'k', {'+', kKeypadPlus}}, {'m', {'-', kKeypadMinus}},
+                  {'n', {'.', kDel}},        {'o', {'/', kGreyKeypad}}, {'p', {'0', kIns}},
+                  {'q', {'1', kEnd}},        {'r', {'2', kDown}},       {'s', {'3', kPgDn}},
+                  {'t', {'4', kLeft}},       {'u', {'5', kKeypad5}},    {'v', {'6', kRight}},
+                  {'w', {'7', kHome}},       {'x', {'8', kUp}},         {'y', {'9', kPgUp}}};
     for (const auto& k : keypad) add(table, std::string("\x1bO") + k.final, k.key);
     return table;
 }

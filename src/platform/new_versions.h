@@ -13,7 +13,8 @@ namespace platform {
 // Begins a new version of the file at path (symbolic links followed to the
 // file they lead to), empty, with the old file's owner and permission bits
 // when there is one. The handle is open for writing; the program closes it
-// when done.
+// when done. What killed runs left beside the file is the caller's to
+// remove first (remove_abandoned_scratch_files_beside).
 HostOpened begin_new_version(const std::string& path);
 
 // Puts every new version in place, in the order they were begun: first the

@@ -8,12 +8,11 @@
 
 namespace platform {
 
-// The terminal for the child: the saved mode (the user's break setting) put
-// back, as the program found it at start or as the last child left it.
-void give_terminal_to_child();
-// And back, and the program's raw mode comes back. A child that exited
-// chose the mode it left, which becomes the saved mode; one that a signal
-// killed chose nothing, and the mode it was given is put back.
+// The terminal back from a child (which got it through
+// reset_terminal_mode(), platform/console.h), and the program's raw mode
+// comes back. A child that exited chose the mode it left, which becomes the
+// user's mode; one that a signal killed chose nothing, and the mode it was
+// given is put back.
 void take_terminal_back(bool child_was_killed);
 
 enum class RunOutcome {
@@ -26,6 +25,9 @@ struct ChildEnd {
     RunOutcome outcome = RunOutcome::ran;
     int exit_status = 0;  // when it exited
     int killed_by = 0;    // the signal that ended it; 0 when it exited
+    // Ctrl-C ended it: SIGINT killed it, or it exited as a shell does after
+    // Ctrl-C ended its command (128 + SIGINT).
+    bool interrupted = false;
 };
 
 // Runs the command interpreter with the arguments and waits until it has

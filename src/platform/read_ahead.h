@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -16,12 +18,30 @@ struct HostRead {
     std::size_t count = 0;
 };
 
-// Up to `size` bytes of the handle's file, from where the last read of it
-// ended. A count of 0 is the end of the file, which the host is asked about
-// again at the next read.
-HostRead read_ahead(int handle, unsigned char* buffer, std::size_t size);
+// The buffers of the handles being read; the program reads one or two.
+class ReadAhead {
+public:
+    // Up to `size` bytes of the handle's file, from where the last read of
+    // it ended. A count of 0 is the end of the file, which the host is asked
+    // about again at the next read.
+    HostRead read(int handle, unsigned char* buffer, std::size_t size);
 
-// Drops what was read ahead for a handle that is being closed.
-void forget_read_ahead(int handle);
+    // Drops what was read ahead for a handle that is being closed.
+    void forget(int handle);
+
+private:
+    struct HandleBuffer {
+        int handle = -1;
+        std::unique_ptr<unsigned char[]> bytes;  // one block, once read into
+        std::size_t start = 0;                   // the next byte to serve
+        std::size_t end = 0;                     // one past the last byte read ahead
+        std::size_t next_read = 0;               // the size of the next host read
+    };
+    HandleBuffer& buffer_of(int handle, std::size_t first_read);
+    // One host read into the buffer: the count, or -1 with errno set.
+    static std::ptrdiff_t refill(HandleBuffer& buffer);
+
+    std::vector<HandleBuffer> buffers_;
+};
 
 }  // namespace platform

@@ -1,10 +1,12 @@
 // The user's keyboard: keystrokes decoded from the bytes the terminal sends
-// (every byte read from it goes through the one input queue of tty.h), and,
-// with standard input redirected, the bytes of standard input.
+// (every byte read from it goes through the one queue of the user's
+// terminal input), and, with standard input redirected, the bytes of
+// standard input.
 #pragma once
 
 #include <deque>
 #include <optional>
+#include <string_view>
 
 #include "platform/keyboard.h"
 
@@ -29,6 +31,10 @@ public:
 
 // The user's terminal, the one real TerminalInput.
 TerminalInput& user_terminal_input();
+// Bytes read from the user's terminal outside the keyboard's own reads (around
+// a reply to a query), into its queue as it decodes them: converted from the
+// locale's character set.
+void queue_terminal_bytes(std::string_view bytes);
 
 // Keys as a terminal sends them; the rest of a sequence begun is waited for
 // up to the escape time.

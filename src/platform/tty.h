@@ -1,15 +1,16 @@
-// The user's terminal: its handle, its input mode and one queue for every
-// byte read from it. Used inside the platform layer only: the keyboard, the
-// display and the console prompt are built on it.
+// The user's terminal: its handle, its input mode and its reads. Used inside
+// the platform layer only: the keyboard, the display and the console prompt
+// are built on it; every byte read from it goes to the keyboard's queue
+// (user_terminal_input(), platform/terminal_keyboard.h).
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-struct Terminal;  // platform/console.h
+struct Terminal;          // platform/console.h
+enum class TerminalMode;  // platform/console.h
 
 // The terminal the program runs at from now on; the mode it is in now is
 // the one to put back.
@@ -20,18 +21,18 @@ int tty_fd();
 bool stdin_is_terminal();
 bool stdout_is_terminal();
 
-// Raw input mode (no ISIG, ICANON, ECHO, IEXTEN, IXON, ICRNL): entered only
-// when standard input is the terminal. The mode found first is kept, and
-// every restore puts back exactly that copy.
-void tty_enter_raw();
-void tty_restore_saved();
-// The child leaves the terminal in some mode; that mode becomes the one to
-// put back at the end, as DOS keeps the break setting a command left.
-void tty_save_current_as_user_mode();
-// Puts the saved mode back on the terminal, raw mode or not (after a child
-// that a signal killed, whatever mode it had set).
-void tty_put_back_user_mode();
-bool tty_raw_active();
+// Raw mode (no ISIG, ICANON, ECHO, IEXTEN, IXON, ICRNL) is entered only when
+// standard input is the terminal; the user's mode is put back exactly as it
+// was kept, whatever mode the terminal is in (a child that a signal killed
+// may have set any).
+void tty_set_mode(TerminalMode mode);
+// The terminal as the user had it: the cursor as found, once the display
+// was written to, and the user's mode, once raw mode was set.
+void tty_reset_mode();
+// A child has left the terminal in some mode; that mode becomes the user's,
+// the one to put back at the end, as DOS keeps the break setting a command
+// left.
+void tty_take_current_as_user_mode();
 
 // The terminal's codes that show the cursor in its own shape, which the
 // endings send once the display was used.
@@ -56,15 +57,8 @@ enum class WaitResult { ready, timeout, signal };
 // signal comes. A terminating signal runs the termination hook first.
 WaitResult wait_readable(int fd, int timeout_ms);
 
-// Bytes read from the terminal and not yet taken, in arrival order.
-std::deque<unsigned char>& tty_queue();
-// Bytes read from the terminal, into the queue as the keyboard decodes them
-// (converted from the locale's character set).
-void tty_queue_bytes(std::string_view bytes);
-// Reads what the terminal has within timeout_ms into the queue.
-// Returns false when nothing came.
-bool tty_fill_queue(int timeout_ms);
-// Reads what arrives within timeout_ms without queueing it (for replies).
+// Reads what arrives within timeout_ms, for the keyboard's queue or as a
+// reply to a query.
 // A terminal that has gone (a read that gives the end of the input or
 // EIO) is the hang-up: the program ends as on SIGHUP.
 std::string tty_read_raw(int timeout_ms);

@@ -6,8 +6,10 @@
 
 namespace platform {
 
-// Gives up quietly when the descriptor refuses (a closed pipe, a terminal
-// that has gone away): DOS ignored failed console writes too.
-void write_all(int fd, std::string_view bytes);
+// 0 once every byte is written; else the host's error (ENOSPC for a write
+// that stored nothing) at the first write the descriptor refuses. The
+// console's writes ignore it (a closed pipe, a terminal that has gone
+// away): DOS ignored failed console writes too.
+int write_all(int fd, std::string_view bytes);
 
 }  // namespace platform

@@ -44,7 +44,7 @@ bool start_up(const Machine& machine) {
     platform::install_signal_handlers(signal_ending);
     platform::console_start(machine.terminal);
     screen_setup(platform::terminal_display(), platform::stdout_redirected());
-    platform::break_checking_off();
+    platform::set_terminal_mode(platform::TerminalMode::raw);
     return true;
 }
 

@@ -12,7 +12,6 @@
 // once the command has ended.
 #include "services/command.h"
 
-#include <csignal>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -31,8 +30,6 @@ namespace {
 
 constexpr std::size_t kLongestCommandLine = 124;
 constexpr std::string_view kInterpreterEntry = "COMSPEC=";
-// What a shell reports for a command that Ctrl-C ended.
-constexpr int kInterruptedStatus = 128 + SIGINT;
 
 // What the interpreter is given after its name: DOS's tail "/C command" as
 // two arguments. An empty command line starts the interpreter without a
@@ -66,8 +63,7 @@ int run_command(const Text& command_line, const SourcePlace& where) {
     const std::vector<Text> tail = interpreter_tail(command_line);
     const std::optional<Text> interpreter = named_interpreter();
 
-    platform::stdout_flush();
-    platform::give_terminal_to_child();
+    platform::reset_terminal_mode();
     screen_before_command();
     const platform::ChildEnd end = platform::run_interpreter_and_wait(interpreter, tail);
     platform::take_terminal_back(end.killed_by != 0);
@@ -76,7 +72,7 @@ int run_command(const Text& command_line, const SourcePlace& where) {
     platform::check_termination();
     if (end.outcome == platform::RunOutcome::out_of_memory) raise_error(kOutOfMemory, where);
     if (end.outcome == platform::RunOutcome::cannot_run) raise_error(kIllegalFunctionCall, where);
-    if (end.killed_by == SIGINT || end.exit_status == kInterruptedStatus) command_break_ending();
+    if (end.interrupted) command_break_ending();
     if (end.killed_by != 0) {
         report_killed_command(command_line, end.killed_by);
         signal_ending(end.killed_by);

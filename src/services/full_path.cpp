@@ -20,13 +20,6 @@ bool has_wildcards(const Text& component) { return component.find_first_of("*?")
 
 }  // namespace
 
-Text dos_form(const std::vector<Text>& components) {
-    Text dos = "C:";
-    for (const Text& component : components) dos += "\\" + upper_case(component);
-    if (components.empty()) dos += "\\";
-    return dos;
-}
-
 FullPath full_path(const Text& name, bool wildcards_allowed) {
     Text rest = name;
     if (rest.size() >= 2 && rest[1] == ':') {
@@ -75,30 +68,8 @@ FullPath full_path(const Text& name, bool wildcards_allowed) {
         host_length += part.size() + 1;
     }
     if (host_length > platform::host_path_limit()) raise_error(kBadFileName);
-    path.dos = dos_form(path.components);
+    path.dos = platform::dos_path_form(path.components);
     return path;
-}
-
-bool name_matches(const Text& pattern, const Text& name) {
-    // Iterative matching with one back-up point for the last "*" seen.
-    std::size_t p = 0, n = 0, star = Text::npos, resume = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            star = p++;
-            resume = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || platform::upper_ascii(pattern[p]) == platform::upper_ascii(name[n]))) {
-            ++p;
-            ++n;
-        } else if (star != Text::npos) {
-            p = star + 1;
-            n = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
 }
 
 }  // namespace klordeck

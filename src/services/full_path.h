@@ -22,12 +22,4 @@ struct FullPath {
 // it) and "Device unavailable" for a drive without a current directory.
 FullPath full_path(const Text& name, bool wildcards_allowed);
 
-// The DOS form of a host path: "C:" and each component after a "\",
-// upper-cased; "C:\" for the root.
-Text dos_form(const std::vector<Text>& components);
-
-// Whether a file name matches a last part with wildcards, letters in either
-// case: "*" matches any run of characters, "?" any one character.
-bool name_matches(const Text& pattern, const Text& name);
-
 }  // namespace klordeck

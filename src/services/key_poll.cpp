@@ -5,6 +5,7 @@
 #include "core/ending.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 
 namespace klordeck {
 
@@ -17,31 +18,51 @@ constexpr int kPollWaitMilliseconds = 50;
 
 constexpr unsigned char kDiscardedCharacter = 0xFD;
 
-KeyClass class_of_scan_code(unsigned char scan) {
-    const auto in = [scan](int low, int high) { return scan >= low && scan <= high; };
-    if (in(0x3B, 0x44) || scan == 0x85 || scan == 0x86) return KeyClass::function_key;
-    if (in(0x87, 0x8C) || in(0x10, 0x19) || in(0x1E, 0x26) || in(0x2C, 0x32)) return KeyClass::other_special;
-    switch (scan) {
-        case 0x47:
-        case 0x4F:
-        case 0x4B:
-        case 0x4D:
-        case 0x73:
-        case 0x74:
-        case 0x75:
-        case 0x52:
-        case 0x53:  // with a command
-        case 0x48:
-        case 0x50:
-        case 0x77:
-        case 0x76:  // without one
-            return KeyClass::editing;
-        default: break;
+namespace pc_key = platform::pc_key;
+
+// The extended keys the translation knows, by scan code: their class and,
+// for an editing key, what it does in line entry. Any other scan code is
+// discarded.
+struct ExtendedKeyRow {
+    unsigned char first;
+    unsigned char last;
+    KeyClass key_class;
+    EditingCommand editing = EditingCommand::none;
+};
+
+constexpr ExtendedKeyRow kExtendedKeys[] = {
+    {pc_key::kF1, pc_key::kF10, KeyClass::function_key},
+    {pc_key::kF11, pc_key::kF12, KeyClass::function_key},
+    {pc_key::kShiftF11, pc_key::kAltF12, KeyClass::other_special},
+    {pc_key::kAltQ, pc_key::kAltP, KeyClass::other_special},
+    {pc_key::kAltA, pc_key::kAltL, KeyClass::other_special},
+    {pc_key::kAltZ, pc_key::kAltM, KeyClass::other_special},
+    {pc_key::kHome, pc_key::kHome, KeyClass::editing, EditingCommand::start_of_line},
+    {pc_key::kEnd, pc_key::kEnd, KeyClass::editing, EditingCommand::end_of_line},
+    {pc_key::kLeft, pc_key::kLeft, KeyClass::editing, EditingCommand::cursor_left},
+    {pc_key::kRight, pc_key::kRight, KeyClass::editing, EditingCommand::cursor_right},
+    {pc_key::kCtrlLeft, pc_key::kCtrlLeft, KeyClass::editing, EditingCommand::word_left},
+    {pc_key::kCtrlRight, pc_key::kCtrlRight, KeyClass::editing, EditingCommand::word_right},
+    {pc_key::kCtrlEnd, pc_key::kCtrlEnd, KeyClass::editing, EditingCommand::erase_to_end},
+    {pc_key::kIns, pc_key::kIns, KeyClass::editing, EditingCommand::toggle_insert},
+    {pc_key::kDel, pc_key::kDel, KeyClass::editing, EditingCommand::delete_character},
+    {pc_key::kUp, pc_key::kUp, KeyClass::editing},
+    {pc_key::kDown, pc_key::kDown, KeyClass::editing},
+    {pc_key::kCtrlHome, pc_key::kCtrlHome, KeyClass::editing},
+    {pc_key::kCtrlPgDn, pc_key::kCtrlPgDn, KeyClass::editing},
+    {pc_key::kCtrl2, pc_key::kCtrl2, KeyClass::pass_through},
+    {pc_key::kTab, pc_key::kTab, KeyClass::pass_through},  // Shift-Tab
+    {pc_key::kPgUp, pc_key::kPgUp, KeyClass::pass_through},
+    {pc_key::kPgDn, pc_key::kPgDn, KeyClass::pass_through},
+    {pc_key::kShiftF1, pc_key::kCtrlPrintScreen, KeyClass::pass_through},  // Shift-, Ctrl- and Alt-F1 to F10
+    {pc_key::kAlt1, pc_key::kCtrlPgUp, KeyClass::pass_through},            // Alt with the top row
+};
+
+TranslatedKey translate_extended(unsigned char scan) {
+    for (const ExtendedKeyRow& row : kExtendedKeys) {
+        if (scan >= row.first && scan <= row.last) return {row.key_class, scan, row.editing};
     }
-    if (scan == 0x03 || scan == 0x0F || scan == 0x49 || scan == 0x51 || in(0x54, 0x72) || in(0x78, 0x84)) {
-        return KeyClass::pass_through;
-    }
-    return KeyClass::discarded;
+    return {KeyClass::discarded, scan};
 }
 
 }  // namespace
@@ -55,7 +76,7 @@ TranslatedKey translate_keystroke(platform::Keystroke keystroke) {
     if (keystroke.character == kDiscardedCharacter) return {KeyClass::discarded, keystroke.character};
     if (keystroke.character != 0) return {KeyClass::ordinary, keystroke.character};
     if (keystroke.scan == 0) return {KeyClass::ctrl_break, 0};
-    return {class_of_scan_code(keystroke.scan), keystroke.scan};
+    return translate_extended(keystroke.scan);
 }
 
 Text key_poll(const SourcePlace& where) {

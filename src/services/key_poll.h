@@ -28,9 +28,25 @@ enum class KeyClass {
     ctrl_break,
 };
 
+// What an editing key does in line entry; none: it only sounds the bell
+// (Up, Down, Ctrl-Home, Ctrl-PgDn).
+enum class EditingCommand {
+    none,
+    start_of_line,
+    end_of_line,
+    cursor_left,
+    cursor_right,
+    word_left,
+    word_right,
+    erase_to_end,
+    toggle_insert,
+    delete_character,
+};
+
 struct TranslatedKey {
     KeyClass key_class;
     unsigned char code;  // the character of an ordinary key, else the scan code
+    EditingCommand editing = EditingCommand::none;
 };
 
 TranslatedKey translate_keystroke(platform::Keystroke keystroke);

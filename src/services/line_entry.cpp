@@ -23,10 +23,9 @@ constexpr std::size_t kTabWidth = 8;
 const Text kTabBlanks(kTabWidth, ' ');
 
 constexpr unsigned char kBlank = 0x20;
-constexpr unsigned char kEnter = 0x0D;
-// Ctrl-Z: in a text file it ends the file, so a description holding it
-// would hide every later entry. It is refused with the bell, as FEh is.
-constexpr unsigned char kEndOfFileCharacter = 0x1A;
+// Ctrl-Z (kEndOfFileByte): in a text file it ends the file, so a
+// description holding it would hide every later entry. It is refused with
+// the bell, as FEh is.
 
 // The control characters that are typed into the text like any other.
 bool is_typed_control(unsigned char c) {
@@ -102,7 +101,7 @@ public:
 
     // Carries out one key; true when it was Enter.
     bool act(TranslatedKey key) {
-        const bool refused = key.key_class == KeyClass::ordinary && key.code == kEndOfFileCharacter;
+        const bool refused = key.key_class == KeyClass::ordinary && key.code == kEndOfFileByte;
         switch (refused ? KeyClass::other_special : key.key_class) {
             case KeyClass::ordinary:
                 if (key.code >= kBlank || is_typed_control(key.code)) {
@@ -112,7 +111,7 @@ public:
                 }
                 apply_pending();
                 return control_command(key.code);
-            case KeyClass::editing: apply_pending(); return editing_command(key.code);
+            case KeyClass::editing: apply_pending(); return editing_command(key.editing);
             case KeyClass::function_key: apply_pending(); return false;
             case KeyClass::other_special:
             case KeyClass::pass_through:
@@ -162,7 +161,7 @@ private:
             case 0x09: tab(); break;
             case 0x0A: insert_ = false; break;  // line feed: nothing else
             case 0x0B: start_of_line(); break;
-            case kEnter: enter(); return true;
+            case kCR: enter(); return true;  // Enter
             case 0x0E: end_of_line(); break;
             case 0x12: insert_ = !insert_; break;
             case 0x14: break;  // key-line toggle: nothing to see
@@ -175,18 +174,18 @@ private:
         return false;
     }
 
-    bool editing_command(unsigned char scan) {
-        switch (scan) {
-            case 0x47: start_of_line(); break;
-            case 0x4F: end_of_line(); break;
-            case 0x4B: cursor_left(); break;
-            case 0x4D: cursor_right(); break;
-            case 0x73: word_left(); break;
-            case 0x74: word_right(); break;
-            case 0x75: erase_to_end(); break;
-            case 0x52: insert_ = !insert_; break;
-            case 0x53: delete_under_cursor(); break;
-            default: sound_bell(); break;  // Up, Down, Ctrl-Home, Ctrl-PgDn
+    bool editing_command(EditingCommand command) {
+        switch (command) {
+            case EditingCommand::start_of_line: start_of_line(); break;
+            case EditingCommand::end_of_line: end_of_line(); break;
+            case EditingCommand::cursor_left: cursor_left(); break;
+            case EditingCommand::cursor_right: cursor_right(); break;
+            case EditingCommand::word_left: word_left(); break;
+            case EditingCommand::word_right: word_right(); break;
+            case EditingCommand::erase_to_end: erase_to_end(); break;
+            case EditingCommand::toggle_insert: insert_ = !insert_; break;
+            case EditingCommand::delete_character: delete_under_cursor(); break;
+            case EditingCommand::none: sound_bell(); break;
         }
         return false;
     }

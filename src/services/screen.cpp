@@ -24,10 +24,8 @@ constexpr int kFewestRows = 2;  // a text window of at least one row
 
 constexpr unsigned char kBell = 0x07;
 constexpr unsigned char kTab = 0x09;
-constexpr unsigned char kLineFeed = 0x0A;
 constexpr unsigned char kHome = 0x0B;
 constexpr unsigned char kClearWindow = 0x0C;
-constexpr unsigned char kCarriageReturn = 0x0D;
 constexpr unsigned char kCursorRight = 0x1C;
 constexpr unsigned char kCursorLeft = 0x1D;
 constexpr unsigned char kCursorUp = 0x1E;
@@ -235,10 +233,10 @@ bool has_function(unsigned char byte) {
     switch (byte) {
         case kBell:
         case kTab:
-        case kLineFeed:
+        case kLF:
         case kHome:
         case kClearWindow:
-        case kCarriageReturn:
+        case kCR:
         case kCursorRight:
         case kCursorLeft:
         case kCursorUp:
@@ -274,8 +272,8 @@ void carry_out(unsigned char byte) {
             do write_glyphs(" ");
             while (screen.column <= screen.width && (screen.column - 1) % kTabStop != 0);
             break;
-        case kLineFeed:
-        case kCarriageReturn: new_line(); break;
+        case kLF:
+        case kCR: new_line(); break;
         case kHome:
             screen.row = 1;
             screen.column = 1;
@@ -315,7 +313,7 @@ void redirected_write(std::string_view text, std::string& out) {
     for (const char c : text) {
         const auto byte = (unsigned char)c;
         if (byte == 0) continue;
-        if (byte == kCarriageReturn || byte == kLineFeed) {
+        if (byte == kCR || byte == kLF) {
             out += "\r\n";
             screen.redirected_column = 1;
             continue;
@@ -341,8 +339,8 @@ void print_to_file(int file_number, std::initializer_list<Text> items, bool line
         for (const char c : item) write_file_byte(file_number, (unsigned char)c);
     }
     if (line_break) {
-        write_file_byte(file_number, kCarriageReturn);
-        write_file_byte(file_number, kLineFeed);
+        write_file_byte(file_number, kCR);
+        write_file_byte(file_number, kLF);
     }
 }
 

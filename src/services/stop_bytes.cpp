@@ -4,13 +4,13 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/text.h"
+
 namespace klordeck {
 
 namespace {
 
-constexpr unsigned char kCR = 0x0D;
 constexpr unsigned char kNUL = 0x00;
-constexpr unsigned char kEndOfFileByte = 0x1A;
 
 #if defined(__SSE2__)
 // The stop bytes among 16, a bit for each.

@@ -9,6 +9,7 @@
 
 #include "core/call_site.h"
 #include "core/ending.h"
+#include "platform/dir_listing.h"
 #include "platform/dos.h"
 #include "platform/dos_files.h"
 #include "platform/signals.h"
@@ -22,11 +23,6 @@ namespace {
 constexpr int kFirstFileNumber = 1;
 constexpr int kLastFileNumber = 255;
 constexpr uint16_t kBufferBytes = StopBytes::kBlockBytes;
-constexpr int kNoWidthLimit = 255;
-
-constexpr unsigned char kCR = 0x0D;
-constexpr unsigned char kLF = 0x0A;
-constexpr unsigned char kEndOfFileByte = 0x1A;
 
 struct OpenFile {
     uint8_t number = 0;
@@ -37,8 +33,6 @@ struct OpenFile {
     StopBytes stops;        // input: where the buffer's stop bytes are
     uint16_t count = 0;     // input: valid bytes in the buffer
     uint16_t position = 0;  // input: next byte to hand out; output: bytes waiting
-    uint8_t column = 0;     // output: printable bytes since the last CR
-    uint8_t width = kNoWidthLimit;
     bool more_data = false;
     bool truncate_pending = false;
 };
@@ -441,8 +435,6 @@ void write_file_byte(int file_number, unsigned char byte, const SourcePlace& whe
     OpenFile& file = output_entry(file_number);
     if (file.position == kBufferBytes) flush(file, false);
     file.buffer[file.position++] = byte;
-    if (byte == kCR) file.column = 0;
-    else if (byte >= 0x20) ++file.column;
 }
 
 void close_file(int file_number, const SourcePlace& where) {
@@ -489,7 +481,7 @@ void delete_files(const Text& name, const SourcePlace& where) {
     std::vector<Text> matches;
     if (listing.outcome.ok()) {
         for (const Text& entry : listing.names) {
-            if (!name_matches(pattern, entry)) continue;
+            if (!platform::dos_wildcard_match(pattern, entry)) continue;
             if (!path.wildcards && entry == pattern) {
                 matches.assign(1, entry);  // an exact match comes before any other
                 break;
@@ -502,7 +494,7 @@ void delete_files(const Text& name, const SourcePlace& where) {
     for (const Text& entry : matches) {
         std::vector<Text> match = folder;
         match.push_back(entry);
-        if (path_open(dos_form(match))) raise_error(kFileAlreadyOpen, where);
+        if (path_open(platform::dos_path_form(match))) raise_error(kFileAlreadyOpen, where);
         const platform::DosOutcome deleted = platform::delete_file(match);
         if (deleted.ok()) continue;
         raise_if_critical(deleted);
@@ -511,10 +503,5 @@ void delete_files(const Text& name, const SourcePlace& where) {
 }
 
 void check_output_file(int file_number) { output_entry(file_number); }
-
-int output_file_column(int file_number) {
-    const OpenFile* file = valid_number(file_number) ? find_open(file_number) : nullptr;
-    return file ? file->column : 0;
-}
 
 }  // namespace klordeck

@@ -48,7 +48,5 @@ void delete_files(const Text& name, const SourcePlace& where = SourcePlace::curr
 // For print statements aimed at a file: raises "Bad file name or number" or
 // "Bad file mode" unless the number is open for output.
 void check_output_file(int file_number);
-// Printable bytes written to an output file since its last CR.
-int output_file_column(int file_number);
 
 }  // namespace klordeck

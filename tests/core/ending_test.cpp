@@ -44,8 +44,8 @@ TEST(ErrorReport, UnknownNumbersAreUnprintableAndStartupErrorsHaveNoLocation) {
     EXPECT_EQ(ended.output.substr(0, 19), "\r\nUnprintable error");
     EXPECT_EQ(ended.status, 200);
 
-    ended = run_to_ending([] { raise_error(kDosMemoryArenaError); });
-    EXPECT_EQ(ended.output, "\r\nDOS memory-arena error\r\n");
+    ended = run_to_ending([] { raise_error(kRequiresDos210); });
+    EXPECT_EQ(ended.output, "\r\nRequires DOS 2.10 or later\r\n");
     EXPECT_EQ(ended.status, 255);
 }
 
@@ -63,9 +63,8 @@ TEST(Endings, GiveTheirTextsExitStatusesAndEndingSignals) {
         {"normal end after a failing player", [] { end_program(3); }, "", 3, 0},
         {"break", [] { break_ending(); }, "*Break*", 130, SIGINT},
         {"command ended by Ctrl-C", [] { command_break_ending(); }, "*Break*", 130, SIGINT},
-        {"R6002", [] { r6002_ending(); }, "\r\nrun-time error R6002\r\n- floating point not loaded\r\n", 255, 0},
         {"signal", [] { signal_ending(SIGTERM); }, "", 128 + SIGTERM, SIGTERM},
-        {"error", [] { raise_error(kDosMemoryArenaError); }, "\r\nDOS memory-arena error\r\n", 255, 0},
+        {"error", [] { raise_error(kRequiresDos210); }, "\r\nRequires DOS 2.10 or later\r\n", 255, 0},
     };
     for (const auto& c : cases) {
         const auto ended = run_to_ending(c.ending);

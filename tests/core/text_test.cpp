@@ -32,13 +32,6 @@ TEST(TextOperations, CutsUpperCasesAndCompares) {
     EXPECT_EQ(text_length(Text(300, 'x')), 300);
 }
 
-TEST(TextOperations, CountsRoundToNearestEven) {
-    EXPECT_EQ(to_count(2.5), 2);
-    EXPECT_EQ(to_count(3.5), 4);
-    EXPECT_EQ(to_count(-0.4), 0);
-    EXPECT_EQ(to_count(9.0), 9);
-}
-
 TEST(TextOperations, NegativeCountsAndLongResultsAreIllegalFunctionCalls) {
     const Text too_long(kMaxTextLength, 'x');
     const std::function<void()> failing[] = {

@@ -17,7 +17,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/signals.h"
-#include "platform/tty.h"
+#include "platform/terminal_keyboard.h"
 #include "program/main_routine.h"
 #include "services/screen.h"
 #include "services/text_file.h"
@@ -77,7 +77,7 @@ void show_typeahead() {
     klordeck::print_items(klordeck::kScreen, {""}, false);
     static const char kHex[] = "0123456789abcdef";
     Text hex = "QUEUE:";
-    for (const unsigned char byte : platform::tty_queue()) {
+    for (const unsigned char byte : platform::user_terminal_input().queue()) {
         hex += kHex[byte >> 4];
         hex += kHex[byte & 15];
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dir_listing.h"
+#include "platform/dos_files.h"
 #include "support/crlf_lines.h"
 #include "support/environment_variable.h"
 #include "support/scratch_folder.h"
@@ -44,33 +45,43 @@ TEST(DosName, TakesEightDotThreeNamesOnly) {
     for (const Case& c : cases) EXPECT_EQ(is_dos_name(c.name), c.valid) << c.name;
 }
 
+// As DOS finds files (found), and as DIR lists them (listed), where a
+// pattern without a dot takes any extension.
 TEST(DosWildcard, MatchesAsDosDoesOnThePaddedName) {
     struct Case {
         const char* pattern;
         const char* name;
-        bool match;
+        bool found;
+        bool listed;
     } cases[] = {
-        {"*.VOC", "a.voc", true},
-        {"*.voc", "LONGNAME.VOC", true},
-        {"*.VOC", "A.VO", false},
-        {"*.VOC", "VOC", false},
-        {"*.VOC", "A.VOCX", true},  // only for names that are no DOS names; never listed
-        {"*.*", "README", true},
-        {"*", "A.VOC", true},
-        {"A?.VOC", "AB.VOC", true},
-        {"A?.VOC", "A.VOC", true},  // "?" matches the padding
-        {"A?.VOC", "ABC.VOC", false},
-        {"A*B.VOC", "AXYZ.VOC", true},            // after "*" nothing counts
-        {"LONGNAMES.VOC", "LONGNAME.VOC", true},  // cut to 8
-        {"*.V*", "X.VOC", true},
-        {"*.V*", "X.TXT", false},
-        {"KLOR", "KLOR.EXE", true},
-        {"KLOR", "KLORA.EXE", false},  // no dot: any extension
-        {"X.", "X", true},
-        {"X.", "X.VOC", false},
+        {"*.VOC", "a.voc", true, true},
+        {"*.voc", "LONGNAME.VOC", true, true},
+        {"*.VOC", "A.VO", false, false},
+        {"*.VOC", "VOC", false, false},
+        {"*.VOC", "A.VOCX", false, false},  // no DOS name
+        {"*.VOC", "LONGERNAME.VOC", false, false},
+        {"*.VOC", "A.B.VOC", false, false},
+        {"*.*", "README", true, true},
+        {"*", "A.VOC", false, true},
+        {"*", "README", true, true},
+        {"A?.VOC", "AB.VOC", true, true},
+        {"A?.VOC", "A.VOC", true, true},  // "?" matches the padding
+        {"A?.VOC", "ABC.VOC", false, false},
+        {"A*B.VOC", "AXYZ.VOC", true, true},            // after "*" nothing counts
+        {"LONGNAMES.VOC", "LONGNAME.VOC", true, true},  // cut to 8
+        {"*.V*", "X.VOC", true, true},
+        {"*.V*", "X.TXT", false, false},
+        {"KLOR", "KLOR", true, true},
+        {"KLOR", "KLOR.EXE", false, true},
+        {"KLOR", "KLORA.EXE", false, false},
+        {"X.", "X", true, true},
+        {"X.", "X.VOC", false, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(dos_wildcard_match(c.pattern, c.name), c.match) << c.pattern << " on " << c.name;
+    for (const Case& c : cases) {
+        EXPECT_EQ(dos_wildcard_match(c.pattern, c.name), c.found) << c.pattern << " on " << c.name;
+        EXPECT_EQ(dir_pattern(c.pattern).matches(c.name), c.listed) << "DIR " << c.pattern << " on " << c.name;
+    }
+    EXPECT_TRUE(dir_pattern("").matches("A.VOC"));
 }
 
 TEST(DirLayout, NumbersAndFolderNames) {
@@ -78,9 +89,8 @@ TEST(DirLayout, NumbersAndFolderNames) {
     EXPECT_EQ(with_thousands(999), "999");
     EXPECT_EQ(with_thousands(1000), "1,000");
     EXPECT_EQ(with_thousands(1234567), "1,234,567");
-    EXPECT_EQ(dos_directory_name("/"), "C:\\");
-    EXPECT_EQ(dos_directory_name("/tmp/Voices.d"), "C:\\TMP\\VOICES.D");
-    EXPECT_EQ(dos_directory_name("//a//b/"), "C:\\A\\B");
+    EXPECT_EQ(dos_path_form({}), "C:\\");
+    EXPECT_EQ(dos_path_form({"tmp", "Voices.d", "\xE9t\xE9"}), "C:\\TMP\\VOICES.D\\\xE9T\xE9");
 }
 
 TEST(DirLayout, OneLineForAFileOrAFolder) {

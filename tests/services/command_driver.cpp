@@ -4,6 +4,8 @@
 // ending steps. After each command it writes to standard output whether the
 // raw mode is back and whether a Ctrl-Break request came, then acts on a
 // pending terminating signal, as the program's next wait would.
+#include <termios.h>
+
 #include <cstdio>
 
 #include "core/ending.h"
@@ -16,15 +18,22 @@
 #include "services/screen.h"
 #include "services/text_file.h"
 
+// Whether the terminal is in the program's raw mode, as the terminal itself
+// says: no line editing, and no signals from keys.
+int terminal_raw() {
+    struct termios mode {};
+    const int fd = platform::tty_fd();
+    return fd >= 0 && tcgetattr(fd, &mode) == 0 && (mode.c_lflag & (ICANON | ISIG)) == 0;
+}
+
 int main(int argc, char** argv) {
     platform::HostProcess process(std::vector<std::string>(argv + 1, argv + argc));
     return klordeck::run_with_startup(klordeck::host_machine(process), [&] {
-        std::printf("raw at start: %d\n", int(platform::tty_raw_active()));
+        std::printf("raw at start: %d\n", terminal_raw());
         std::fflush(stdout);
         for (int i = 1; i < argc; ++i) {
             klordeck::run_command(argv[i]);
-            std::printf("command %d: raw %d, break %d\n", i, int(platform::tty_raw_active()),
-                        int(platform::take_break_request()));
+            std::printf("command %d: raw %d, break %d\n", i, terminal_raw(), int(platform::take_break_request()));
             std::fflush(stdout);
             platform::check_termination();
         }

@@ -80,6 +80,28 @@ TEST_F(RunCommand, NamedInterpreterGetsSlashCAndTheCommandLineAsTwoArguments) {
     EXPECT_EQ(read_file("args.txt"), "");
 }
 
+// Ctrl-C at the terminal reaches the command alone; whether it ended the
+// command, by the signal or by a shell's status 130, the program takes it
+// as its break.
+TEST_F(RunCommand, ACommandThatCtrlCEndedIsTheBreak) {
+    const struct {
+        const char* body;
+        std::string output;
+        int status;
+    } cases[] = {
+        {"kill -INT $$\n", "*Break*", 130},
+        {"exit 130\n", "*Break*", 130},
+        {"exit 129\n", "", 0},
+    };
+    for (const auto& c : cases) {
+        write_script("interpreter", c.body);
+        testing_support::set_environment("COMSPEC", (folder_ / "interpreter").string());
+        const auto ended = run_to_ending([] { run_command("X"); });
+        EXPECT_EQ(ended.output, c.output) << c.body;
+        EXPECT_EQ(ended.status, c.status) << c.body;
+    }
+}
+
 TEST_F(RunCommand, LongerThan124BytesIsIllegalAndRunsNothing) {
     write_script("interpreter", recorder("args.txt"));
     testing_support::set_environment("COMSPEC", (folder_ / "interpreter").string());

@@ -348,20 +348,6 @@ TEST_F(TextFiles, AMissingFileIsCreatedUnderItsNameInUpperCase) {
     EXPECT_EQ(read_file("NEW.TXT"), "N\r\n");
 }
 
-TEST_F(TextFiles, TheColumnCountsPrintableBytesSinceTheLastCR) {
-    struct {
-        std::string bytes;
-        int column;
-    } const cases[] = {{"AB", 2}, {"\t\a", 2}, {"C\xB3", 4}, {"\r", 0}, {"\nD", 1}};
-    run_to_ending([&] {
-        open_file("COL.TXT", 2, FileMode::output);
-        for (const auto& c : cases) {
-            print_to(2, c.bytes);
-            EXPECT_EQ(output_file_column(2), c.column) << c.bytes;
-        }
-    });
-}
-
 // --- names ---------------------------------------------------------------------
 
 TEST_F(TextFiles, NamesAreFoundWhateverTheirCaseExactMatchFirst) {
@@ -508,15 +494,20 @@ TEST_F(TextFiles, OperationsOnTheWrongModeOrNumber) {
 
 // --- deleting -----------------------------------------------------------------
 
-TEST_F(TextFiles, DeleteMatchesNamesInEitherCase) {
-    for (const char* name : {"A.TMP", "b.tmp", "C.Tmp", "keep.dat", "TEMP.DAT"}) write_file(name, "x");
+// DOS matches the padded name, so what follows a "*" in a part does not
+// count; a host name that is no DOS name is never matched, so never deleted.
+TEST_F(TextFiles, DeleteMatchesNamesAsDosDoesInEitherCase) {
+    for (const char* name :
+         {"A.TMP", "b.tmp", "C.Tmp", "keep.dat", "TEMP.DAT", "AXYZ.OLD", "x.y.tmp", "longername.tmp"})
+        write_file(name, "x");
     fs::create_directory("d.tmp");
     EXPECT_EQ(error_of([] {
                   delete_files("*.TMP");
                   delete_files("temp.dat");
+                  delete_files("A*B.OLD");
               }),
               "");
-    EXPECT_EQ(folder_names(), (std::vector<std::string>{"d.tmp", "keep.dat"}));
+    EXPECT_EQ(folder_names(), (std::vector<std::string>{"d.tmp", "keep.dat", "longername.tmp", "x.y.tmp"}));
 }
 
 // A link counts as what it leads to: a link to a file is deleted (the file

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/key_decoder.h"
+#include "platform/pc_keys.h"
 #include "services/key_poll.h"
 #include "services/line_entry.h"
 #include "support/ending_capture.h"
@@ -19,12 +20,16 @@ using platform::Keystroke;
 
 constexpr Keystroke ext(unsigned char scan) { return {0x00, scan}; }
 
-constexpr Keystroke kLeft = ext(0x4B), kRight = ext(0x4D), kUp = ext(0x48), kDown = ext(0x50), kHome = ext(0x47),
-                    kEnd = ext(0x4F), kIns = ext(0x52), kDel = ext(0x53), kPgUp = ext(0x49), kCtrlLeft = ext(0x73),
-                    kCtrlRight = ext(0x74), kCtrlEnd = ext(0x75), kCtrlHome = ext(0x77), kCtrlPgDn = ext(0x76),
-                    kAltA = ext(0x1E), kShiftTab = ext(0x0F), kShiftF11 = ext(0x87), kF1 = ext(0x3B), kF11 = ext(0x85),
-                    kF12 = ext(0x86), kCtrlBreak = platform::kCtrlBreak, kBackspace{0x08, 0x0E}, kTab{0x09, 0x0F},
-                    kEsc{0x1B, 0x01};
+namespace key = platform::pc_key;
+
+constexpr Keystroke kLeft = ext(key::kLeft), kRight = ext(key::kRight), kUp = ext(key::kUp), kDown = ext(key::kDown),
+                    kHome = ext(key::kHome), kEnd = ext(key::kEnd), kIns = ext(key::kIns), kDel = ext(key::kDel),
+                    kPgUp = ext(key::kPgUp), kCtrlLeft = ext(key::kCtrlLeft), kCtrlRight = ext(key::kCtrlRight),
+                    kCtrlEnd = ext(key::kCtrlEnd), kCtrlHome = ext(key::kCtrlHome), kCtrlPgDn = ext(key::kCtrlPgDn),
+                    kAltA = ext(key::kAltA), kShiftTab = ext(key::kTab), kShiftF11 = ext(key::kShiftF11),
+                    kF1 = ext(key::kF1), kF11 = ext(key::kF11), kF12 = ext(key::kF12),
+                    kCtrlBreak = platform::kCtrlBreak, kBackspace{0x08, key::kBackspace}, kTab{0x09, key::kTab},
+                    kEsc{0x1B, key::kEsc};
 
 // A piece of a script: typed text (each byte a keystroke with that
 // character code) or one key.

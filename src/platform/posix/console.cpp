@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/posix/retry_on_eintr.h"
 #include "platform/signals.h"
+#include "platform/terminal_keyboard.h"
 #include "platform/tty.h"
 #include "platform/write_all.h"
 
@@ -38,10 +40,11 @@ void console_start(const Terminal& terminal) { tty_start(terminal); }
 bool stdin_redirected() { return !stdin_is_terminal(); }
 bool stdout_redirected() { return !stdout_is_terminal(); }
 
-void break_checking_off() { tty_enter_raw(); }
-void break_checking_restore() {
+void set_terminal_mode(TerminalMode mode) { tty_set_mode(mode); }
+
+void reset_terminal_mode() {
     stdout_flush();
-    tty_restore_saved();
+    tty_reset_mode();
 }
 
 void stdout_write(std::string_view bytes) {
@@ -61,27 +64,29 @@ void stdout_flush() {
 
 void pause_milliseconds(int milliseconds) {
     timespec rest{milliseconds / 1000, long(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {}
+    retry_on_eintr([&] { return nanosleep(&rest, &rest); });
 }
 
 void discard_typeahead() {
-    tty_queue().clear();
-    while (tty_fill_queue(0)) tty_queue().clear();
+    TerminalInput& keys = user_terminal_input();
+    keys.queue().clear();
+    while (keys.fill_queue(0)) keys.queue().clear();
     while (take_break_request()) {}
 }
 
 void wait_for_any_key() {
     stdout_flush();
     if (tty_fd() < 0) return;
+    TerminalInput& keys = user_terminal_input();
     for (;;) {
         if (take_break_request()) return;
-        if (!tty_queue().empty()) break;
-        tty_fill_queue(-1);
+        if (!keys.queue().empty()) break;
+        keys.fill_queue(-1);
     }
     // One key press may be several bytes (an escape sequence): take them all,
     // so none of them is typed into the shell after the program ends.
-    while (tty_fill_queue(kRestOfKeyMilliseconds)) {}
-    tty_queue().clear();
+    while (keys.fill_queue(kRestOfKeyMilliseconds)) {}
+    keys.queue().clear();
 }
 
 }  // namespace platform

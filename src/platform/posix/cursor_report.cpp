@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "platform/terminal_keyboard.h"
 #include "platform/tty.h"
 
 namespace platform {
@@ -62,7 +63,7 @@ std::optional<CursorPlace> query_cursor_place(int timeout_ms, std::string_view q
     QueryMode mode(fd);
     if (!mode.ok()) return std::nullopt;
     // What was typed before the query is keys, whatever it looks like.
-    while (tty_fill_queue(0)) {}
+    while (user_terminal_input().fill_queue(0)) {}
     tty_write(query);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     std::string scratch;
@@ -73,11 +74,11 @@ std::optional<CursorPlace> query_cursor_place(int timeout_ms, std::string_view q
         scratch += tty_read_raw(int(left.count()));
         CursorReportScan scan = scan_cursor_report(scratch);
         if (scan.place) {
-            tty_queue_bytes(scan.other_bytes);
+            queue_terminal_bytes(scan.other_bytes);
             return scan.place;
         }
     }
-    tty_queue_bytes(scratch);
+    queue_terminal_bytes(scratch);
     return std::nullopt;
 }
 

@@ -11,23 +11,16 @@
 #include <utility>
 
 #include "platform/dir_listing.h"
+#include "platform/dos_files.h"
+#include "platform/posix/host_paths.h"
 
 namespace platform {
 
 namespace {
 
-std::string current_folder() {
-    std::string buffer(256, '\0');
-    for (;;) {
-        if (getcwd(buffer.data(), buffer.size()) != nullptr) return buffer.c_str();
-        if (errno != ERANGE) return "/";
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 DirFolder folder_facts() {
     DirFolder folder;
-    folder.directory = dos_directory_name(current_folder());
+    folder.directory = dos_path_form(working_directory().value_or(HostName{}));  // unreachable: the root
     struct statvfs facts {};
     if (statvfs(".", &facts) == 0) {
         folder.free_bytes = std::uint64_t(facts.f_bavail) * std::uint64_t(facts.f_frsize);
@@ -74,14 +67,14 @@ bool entry_facts(int folder, const char* name, LocalTimes& times, DirEntry& entr
 }  // namespace
 
 std::string current_folder_listing(std::string_view pattern) {
-    const DosPattern wanted(pattern.empty() ? "*.*" : pattern);
+    const DosPattern wanted = dir_pattern(pattern);
     tzset();  // times in the zone the environment names now, as a new interpreter would show them
     std::vector<DirEntry> entries;
     LocalTimes times;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir("."), closedir);
     if (folder) {
         while (const struct dirent* found = readdir(folder.get())) {
-            if (!is_dos_name(found->d_name) || !wanted.matches(found->d_name)) continue;
+            if (!wanted.matches(found->d_name)) continue;
             DirEntry entry;
             if (entry_facts(dirfd(folder.get()), found->d_name, times, entry)) entries.push_back(std::move(entry));
         }

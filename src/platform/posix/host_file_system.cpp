@@ -13,7 +13,10 @@
 
 #include "platform/ascii_case.h"
 #include "platform/new_versions.h"
+#include "platform/posix/host_paths.h"
+#include "platform/posix/retry_on_eintr.h"
 #include "platform/read_ahead.h"
+#include "platform/scratch_file.h"
 
 namespace platform {
 
@@ -21,16 +24,12 @@ namespace {
 
 // --- names --------------------------------------------------------------
 
-std::string child(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
 // The entry of `folder` that `name` names: itself when it exists, else the
 // first, in byte order, that equals it when both are upper-cased; the name
 // as given when there is none (the call made with it reports the failure).
 std::string entry_for(const std::string& folder, const std::string& name) {
     struct stat st;
-    if (lstat(child(folder, name).c_str(), &st) == 0 || errno != ENOENT) return name;
+    if (lstat(joined_path(folder, name).c_str(), &st) == 0 || errno != ENOENT) return name;
     DIR* dir = opendir(folder.c_str());
     if (!dir) return name;
     const std::string wanted = upper_ascii(name);
@@ -56,7 +55,7 @@ Resolution resolve(const HostName& name, bool last_as_given) {
     std::string path = "/";
     for (std::size_t i = 0; i < name.size(); ++i) {
         const bool last = i + 1 == name.size();
-        path = child(path, last && last_as_given ? name[i] : entry_for(path, name[i]));
+        path = joined_path(path, last && last_as_given ? name[i] : entry_for(path, name[i]));
         if (last) break;
         struct stat st;
         if (stat(path.c_str(), &st) != 0) return {errno == ENOENT ? ENOTDIR : errno, path};
@@ -68,9 +67,7 @@ Resolution resolve(const HostName& name, bool last_as_given) {
 // Only a normal file opens: anything else is refused as DOS refuses it,
 // with access denied.
 HostOpened open_path(const std::string& path, int flags) {
-    int fd;
-    do fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    while (fd < 0 && errno == EINTR);
+    const int fd = retry_on_eintr([&] { return open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666); });
     if (fd < 0) return {errno};
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -101,56 +98,11 @@ bool is_normal_file(int folder, const dirent& entry) {
     return fstatat(folder, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
-// --- files read twice -----------------------------------------------------
-
-// The first file each name gave for reading, held open for the run.
-struct FirstFound {
-    std::string path;
-    int fd;
-};
-std::vector<FirstFound> first_found;
-
-void remember_first_found(const std::string& path, int fd) {
-    for (const FirstFound& found : first_found)
-        if (found.path == path) return;
-    const int kept = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (kept >= 0) first_found.push_back({path, kept});
-}
-
-// A new handle, with a position of its own, on the file first found.
-std::optional<int> reopen_first_found(const std::string& path) {
-    for (const FirstFound& found : first_found) {
-        if (found.path != path) continue;
-        const std::string again = "/proc/self/fd/" + std::to_string(found.fd);
-        const int fd = open(again.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd >= 0) return fd;
-        return std::nullopt;  // without /proc the name is opened as it is now
-    }
-    return std::nullopt;
-}
-
 // --- the host's file system ----------------------------------------------
 
 class HostFileSystem final : public FileHost {
 public:
-    std::optional<HostName> current_directory() override {
-        std::string buffer(256, '\0');
-        while (!getcwd(buffer.data(), buffer.size())) {
-            if (errno != ERANGE) return std::nullopt;
-            buffer.resize(buffer.size() * 2);
-        }
-        buffer.resize(buffer.find('\0'));
-        if (buffer.empty() || buffer[0] != '/') return std::nullopt;  // "(unreachable)"
-        HostName components;
-        std::size_t start = 1;
-        while (start < buffer.size()) {
-            std::size_t end = buffer.find('/', start);
-            if (end == std::string::npos) end = buffer.size();
-            if (end > start) components.push_back(buffer.substr(start, end - start));
-            start = end + 1;
-        }
-        return components;
-    }
+    std::optional<HostName> current_directory() override { return working_directory(); }
 
     HostOpened open_existing(const HostName& name, bool for_writing) override {
         const Resolution resolution = resolve(name, false);
@@ -172,40 +124,35 @@ public:
         // The host has said whether the file may be written (a running
         // program's file may not); what is written goes to the new version.
         ::close(opened.handle);
-        return begin_new_version(resolution.path);
+        return begin_version(resolution.path);
     }
 
     HostOpened create_file(const HostName& name) override {
         const Resolution resolution = resolve(name, true);
         if (resolution.host_error != 0) return {resolution.host_error};
-        return begin_new_version(resolution.path);
+        return begin_version(resolution.path);
     }
 
     HostTransfer read(FileHandle handle, unsigned char* buffer, std::size_t size) override {
-        const HostRead read = read_ahead(handle, buffer, size);
+        const HostRead read = read_ahead_.read(handle, buffer, size);
         return {read.host_error, read.count};
     }
 
     HostTransfer write(FileHandle handle, const unsigned char* bytes, std::size_t size) override {
         ignore_file_size_signal();
-        for (;;) {
-            const ssize_t n = ::write(handle, bytes, size);
-            if (n >= 0) return {0, std::size_t(n)};
-            if (errno != EINTR) return {errno, 0};
-        }
+        const ssize_t n = retry_on_eintr([&] { return ::write(handle, bytes, size); });
+        if (n < 0) return {errno, 0};
+        return {0, std::size_t(n)};
     }
 
     int truncate_here(FileHandle handle) override {
         const off_t position = lseek(handle, 0, SEEK_CUR);
         if (position < 0) return errno;
-        int result;
-        do result = ftruncate(handle, position);
-        while (result != 0 && errno == EINTR);
-        return result == 0 ? 0 : errno;
+        return retry_on_eintr([&] { return ftruncate(handle, position); }) == 0 ? 0 : errno;
     }
 
     int close(FileHandle handle) override {
-        forget_read_ahead(handle);
+        read_ahead_.forget(handle);
         // The descriptor is released even when close() fails (EINTR
         // included), so it is never retried.
         return ::close(handle) == 0 || errno == EINTR ? 0 : errno;
@@ -244,6 +191,52 @@ public:
         std::sort(listing.names.begin(), listing.names.end());
         return listing;
     }
+
+private:
+    // The first file each name gave for reading, held open for the run.
+    struct FirstFound {
+        std::string path;
+        int fd;
+    };
+
+    void remember_first_found(const std::string& path, int fd) {
+        for (const FirstFound& found : first_found_)
+            if (found.path == path) return;
+        const int kept = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (kept >= 0) first_found_.push_back({path, kept});
+    }
+
+    // A new handle, with a position of its own, on the file first found.
+    std::optional<int> reopen_first_found(const std::string& path) const {
+        for (const FirstFound& found : first_found_) {
+            if (found.path != path) continue;
+            const std::string again = "/proc/self/fd/" + std::to_string(found.fd);
+            const int fd = open(again.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+            if (fd >= 0) return fd;
+            return std::nullopt;  // without /proc the name is opened as it is now
+        }
+        return std::nullopt;
+    }
+
+    // What runs that were killed left in a folder (the scratch files of the
+    // list, of its backup and of the listing) is removed once a run, before
+    // the first new version there: a look through the whole folder.
+    void remove_abandoned_scratch_files_once(const std::string& path) {
+        const std::string folder = path.substr(0, path.rfind('/') + 1);
+        if (std::find(folders_cleaned_.begin(), folders_cleaned_.end(), folder) != folders_cleaned_.end()) return;
+        folders_cleaned_.push_back(folder);
+        remove_abandoned_scratch_files_beside(path);
+    }
+
+    HostOpened begin_version(const std::string& path) {
+        remove_abandoned_scratch_files_once(final_target(path));
+        remove_abandoned_scratch_files_once(path);
+        return begin_new_version(path);
+    }
+
+    ReadAhead read_ahead_;
+    std::vector<FirstFound> first_found_;
+    std::vector<std::string> folders_cleaned_;
 };
 
 }  // namespace

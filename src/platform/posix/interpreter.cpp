@@ -10,6 +10,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/dir_listing.h"
+#include "platform/posix/exec_arguments.h"
 #include "platform/scratch_file.h"
 #include "platform/write_all.h"
 
@@ -112,10 +113,7 @@ int run_program(const std::vector<std::string>& words) {
         if (!is_program(path)) continue;
         std::vector<std::string> arguments = words;
         arguments[0] = path.substr(path.rfind('/') + 1);
-        std::vector<char*> argv;
-        for (std::string& word : arguments) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        execv(path.c_str(), argv.data());
+        execv(path.c_str(), exec_arguments(arguments).data());
         // Not a program after all: try the next candidate.
     }
     write_all(console, kNotFound);

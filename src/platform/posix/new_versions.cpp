@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/ascii_case.h"
+#include "platform/posix/retry_on_eintr.h"
 #include "platform/scratch_file.h"
+#include "platform/write_all.h"
 
 namespace platform {
 
@@ -32,30 +34,14 @@ std::string backup_name(const std::string& path) {
     return path.substr(0, stem_end) + ".BAK";
 }
 
-// What runs that were killed left in a folder (the scratch files of the
-// list, of its backup and of the listing) is removed once a run, before the
-// first new version there: a look through the whole folder.
-void remove_abandoned_scratch_files_once(const std::string& path) {
-    static std::vector<std::string> folders_done;
-    const std::string folder = path.substr(0, path.rfind('/') + 1);
-    if (std::find(folders_done.begin(), folders_done.end(), folder) != folders_done.end()) return;
-    folders_done.push_back(folder);
-    remove_abandoned_scratch_files_beside(path);
-}
-
 int copy_bytes(int from, int to) {
     unsigned char buffer[65536];
     for (;;) {
-        const ssize_t n = read(from, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = retry_on_eintr([&] { return read(from, buffer, sizeof buffer); });
         if (n < 0) return errno;
         if (n == 0) return 0;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = write(to, buffer + done, std::size_t(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return w == 0 ? ENOSPC : errno;
-            done += w;
-        }
+        if (const int host_error = write_all(to, std::string_view(reinterpret_cast<char*>(buffer), std::size_t(n))))
+            return host_error;
     }
 }
 
@@ -93,8 +79,6 @@ int keep(NewVersion& version) {
 
 HostOpened begin_new_version(const std::string& path) {
     const std::string target = final_target(path);
-    remove_abandoned_scratch_files_once(target);
-    remove_abandoned_scratch_files_once(path);
     ScratchFile scratch;
     if (const int host_error = create_scratch_file(target, scratch)) return {host_error};
     struct stat old;

@@ -12,7 +12,10 @@
 #include <chrono>
 #include <functional>
 
+#include "platform/console.h"
 #include "platform/interpreter.h"
+#include "platform/posix/exec_arguments.h"
+#include "platform/posix/retry_on_eintr.h"
 #include "platform/signals.h"
 #include "platform/tty.h"
 
@@ -30,6 +33,9 @@ void report_and_leave(int report_fd, int error) {
     [[maybe_unused]] const ssize_t ignored = write(report_fd, &error, sizeof error);
     _exit(127);
 }
+
+// What a shell reports for a command that Ctrl-C ended.
+constexpr int kInterruptedStatus = 128 + SIGINT;
 
 using Clock = std::chrono::steady_clock;
 
@@ -87,8 +93,8 @@ int wait_for_child(pid_t child) {
             kill(child, SIGKILL);
             kill_at = kNoDeadline;
         }
-        const pid_t ended = waitpid(child, &status, WNOHANG);
-        if (ended == child || (ended < 0 && errno != EINTR)) break;
+        const pid_t ended = retry_on_eintr([&] { return waitpid(child, &status, WNOHANG); });
+        if (ended != 0) break;  // it has ended, or it cannot be waited for
         if (wait_for_change(child_handle, terminal, milliseconds_until(kill_at))) {
             terminal = -1;  // it stays gone, and poll would report it at once from now on
             note_hang_up();
@@ -122,11 +128,11 @@ ChildEnd run_child_and_wait(const std::function<void(int report_fd)>& in_child) 
         const int status = wait_for_child(child);
         if (WIFSIGNALED(status)) end.killed_by = WTERMSIG(status);
         else end.exit_status = WEXITSTATUS(status);
+        end.interrupted = end.killed_by == SIGINT || end.exit_status == kInterruptedStatus;
         // The child has ended, so its end of the pipe is closed: the read
         // gives its report or nothing, at once.
         int error = 0;
-        ssize_t n;
-        while ((n = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {}
+        const ssize_t n = retry_on_eintr([&] { return read(report[0], &error, sizeof error); });
         if (n == ssize_t(sizeof error)) end.outcome = outcome_of(error);
     }
     close(report[0]);
@@ -136,12 +142,10 @@ ChildEnd run_child_and_wait(const std::function<void(int report_fd)>& in_child) 
 
 }  // namespace
 
-void give_terminal_to_child() { tty_restore_saved(); }
-
 void take_terminal_back(bool child_was_killed) {
-    if (child_was_killed) tty_put_back_user_mode();
-    else tty_save_current_as_user_mode();
-    tty_enter_raw();
+    if (child_was_killed) tty_set_mode(TerminalMode::user);
+    else tty_take_current_as_user_mode();
+    tty_set_mode(TerminalMode::raw);
 }
 
 ChildEnd run_interpreter_and_wait(const std::optional<std::string>& interpreter_path,
@@ -152,9 +156,7 @@ ChildEnd run_interpreter_and_wait(const std::optional<std::string>& interpreter_
     // Everything the child needs is made before the fork.
     std::vector<std::string> words{*interpreter_path};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = exec_arguments(words);
     return run_child_and_wait([&](int report_fd) {
         execv(argv[0], argv.data());
         report_and_leave(report_fd, errno);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/posix/retry_on_eintr.h"
+
 namespace platform {
 
 namespace {
@@ -16,21 +18,12 @@ namespace {
 // bytes, small enough to stay in the processor's cache.
 constexpr std::size_t kLargestHostRead = 64 * 1024;
 
-struct HandleBuffer {
-    int handle = -1;
-    std::unique_ptr<unsigned char[]> bytes;  // kLargestHostRead bytes, once read into
-    std::size_t start = 0;                   // the next byte to serve
-    std::size_t end = 0;                     // one past the last byte read ahead
-    std::size_t next_read = 0;               // the size of the next host read
-};
+}  // namespace
 
-// One entry for each input handle being read; the program has one or two.
-std::vector<HandleBuffer> buffers;
-
-HandleBuffer& buffer_of(int handle, std::size_t first_read) {
-    for (HandleBuffer& buffer : buffers)
+ReadAhead::HandleBuffer& ReadAhead::buffer_of(int handle, std::size_t first_read) {
+    for (HandleBuffer& buffer : buffers_)
         if (buffer.handle == handle) return buffer;
-    HandleBuffer& added = buffers.emplace_back();
+    HandleBuffer& added = buffers_.emplace_back();
     added.handle = handle;
     added.next_read = std::clamp<std::size_t>(first_read, 1, kLargestHostRead);
     return added;
@@ -38,11 +31,9 @@ HandleBuffer& buffer_of(int handle, std::size_t first_read) {
 
 // One host read into the buffer, which has been served to its end: the
 // count, or -1 with errno set.
-ssize_t refill(HandleBuffer& buffer) {
+std::ptrdiff_t ReadAhead::refill(HandleBuffer& buffer) {
     if (!buffer.bytes) buffer.bytes.reset(new unsigned char[kLargestHostRead]);
-    ssize_t n;
-    do n = read(buffer.handle, buffer.bytes.get(), buffer.next_read);
-    while (n < 0 && errno == EINTR);
+    const ssize_t n = retry_on_eintr([&] { return ::read(buffer.handle, buffer.bytes.get(), buffer.next_read); });
     if (n > 0) {
         buffer.start = 0;
         buffer.end = std::size_t(n);
@@ -51,9 +42,7 @@ ssize_t refill(HandleBuffer& buffer) {
     return n;
 }
 
-}  // namespace
-
-HostRead read_ahead(int handle, unsigned char* out, std::size_t size) {
+HostRead ReadAhead::read(int handle, unsigned char* out, std::size_t size) {
     HandleBuffer& buffer = buffer_of(handle, size);
     std::size_t given = 0;
     while (given < size) {
@@ -72,8 +61,8 @@ HostRead read_ahead(int handle, unsigned char* out, std::size_t size) {
     return {0, given};
 }
 
-void forget_read_ahead(int handle) {
-    std::erase_if(buffers, [handle](const HandleBuffer& buffer) { return buffer.handle == handle; });
+void ReadAhead::forget(int handle) {
+    std::erase_if(buffers_, [handle](const HandleBuffer& buffer) { return buffer.handle == handle; });
 }
 
 }  // namespace platform

@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <string_view>
 
+#include "platform/posix/host_paths.h"
+#include "platform/posix/retry_on_eintr.h"
+
 namespace platform {
 
 namespace {
@@ -32,11 +35,6 @@ PathParts parts_of(const std::string& path) {
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-std::string joined(const std::string& folder, const std::string& name) {
-    if (folder == ".") return name;
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
 // True when the name still names the file open as fd.
 bool names_file(const std::string& path, int fd) {
     struct stat by_name, by_handle;
@@ -45,10 +43,7 @@ bool names_file(const std::string& path, int fd) {
 }
 
 int lock(int fd, int how) {
-    int result;
-    do result = flock(fd, how);
-    while (result != 0 && errno == EINTR);
-    return result;
+    return retry_on_eintr([&] { return flock(fd, how); });
 }
 
 // A scratch file that no writer holds locked is left over: its run ended
@@ -87,7 +82,7 @@ bool is_scratch_name(std::string_view name) {
 std::string scratch_name(const PathParts& target, int attempt) {
     std::string name = target.name + std::string(kScratchMark) + std::to_string(getpid());
     if (attempt > 1) name += "-" + std::to_string(attempt);
-    return joined(target.folder, name);
+    return joined_path(target.folder, name);
 }
 
 }  // namespace
@@ -97,7 +92,7 @@ void remove_abandoned_scratch_files_beside(const std::string& path) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     while (const dirent* entry = readdir(dir)) {
-        if (is_scratch_name(entry->d_name)) remove_if_abandoned(joined(folder, entry->d_name));
+        if (is_scratch_name(entry->d_name)) remove_if_abandoned(joined_path(folder, entry->d_name));
     }
     closedir(dir);
 }
@@ -106,9 +101,8 @@ int create_scratch_file(const std::string& target, ScratchFile& scratch) {
     const PathParts parts = parts_of(target);
     for (int attempt = 1; attempt <= kMostScratchFilesPerName; ++attempt) {
         const std::string path = scratch_name(parts, attempt);
-        int fd;
-        do fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-        while (fd < 0 && errno == EINTR);
+        const int fd = retry_on_eintr(
+            [&] { return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666); });
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return errno;
         // A host without locks still gets its scratch files; it cannot tell
@@ -148,7 +142,7 @@ std::string final_target(const std::string& path) {
         const ssize_t n = readlink(current.c_str(), link.data(), link.size());
         if (n < 0) return current;
         link.resize(std::size_t(n));
-        current = link.starts_with('/') ? link : joined(parts_of(current).folder, link);
+        current = link.starts_with('/') ? link : joined_path(parts_of(current).folder, link);
     }
     return path;
 }

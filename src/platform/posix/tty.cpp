@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/signals.h"
 #include "platform/write_all.h"
@@ -26,8 +25,6 @@ bool have_user_mode = false;
 volatile bool raw_active = false;
 volatile bool display_used = false;
 
-std::deque<unsigned char> queue;
-
 // Kept where a signal handler can write it from.
 char cursor_reset[128];
 std::size_t cursor_reset_length = 0;
@@ -44,9 +41,10 @@ void tty_start(const Terminal& found) {
 int tty_fd() { return terminal; }
 bool stdin_is_terminal() { return stdin_terminal; }
 bool stdout_is_terminal() { return stdout_terminal; }
-bool tty_raw_active() { return raw_active; }
 
-void tty_enter_raw() {
+namespace {
+
+void enter_raw() {
     if (!stdin_terminal || !have_user_mode) return;
     struct termios raw = user_mode;
     raw.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF | PARMRK | INPCK);
@@ -59,12 +57,24 @@ void tty_enter_raw() {
     if (tcsetattr(terminal, TCSADRAIN, &raw) == 0) raw_active = true;
 }
 
+void put_back_user_mode() {
+    if (terminal >= 0 && have_user_mode) tcsetattr(terminal, TCSADRAIN, &user_mode);
+    raw_active = false;
+}
+
+}  // namespace
+
+void tty_set_mode(TerminalMode mode) {
+    if (mode == TerminalMode::raw) enter_raw();
+    else put_back_user_mode();
+}
+
 void tty_take_back_after_stop() {
     if (terminal < 0 || !raw_active || tcgetpgrp(terminal) != getpgrp()) return;
     tcsetattr(terminal, TCSADRAIN, &raw_mode);
 }
 
-void tty_restore_saved() {
+void tty_reset_mode() {
     if (display_used) tty_write(std::string_view(cursor_reset, cursor_reset_length));
     if (raw_active) {
         tcsetattr(terminal, TCSADRAIN, &user_mode);
@@ -72,12 +82,8 @@ void tty_restore_saved() {
     }
 }
 
-void tty_save_current_as_user_mode() {
+void tty_take_current_as_user_mode() {
     if (terminal >= 0 && tcgetattr(terminal, &user_mode) == 0) have_user_mode = true;
-}
-
-void tty_put_back_user_mode() {
-    if (terminal >= 0 && have_user_mode) tcsetattr(terminal, TCSADRAIN, &user_mode);
 }
 
 void restore_terminal_from_signal_handler() {
@@ -114,8 +120,6 @@ WaitResult wait_readable(int fd, int timeout_ms) {
     return WaitResult::ready;
 }
 
-std::deque<unsigned char>& tty_queue() { return queue; }
-
 // A terminal read without line editing gives the end of the input only
 // once the terminal has gone; with line editing it is a typed Ctrl-D.
 bool reads_without_line_editing() {
@@ -134,17 +138,6 @@ std::string tty_read_raw(int timeout_ms) {
     // every read then ends so: waiting on would spin.
     else if ((n == 0 && reads_without_line_editing()) || (n < 0 && errno == EIO)) hang_up();
     return bytes;
-}
-
-void tty_queue_bytes(std::string_view bytes) {
-    const std::string keys = terminal_input_as_utf8(bytes);
-    queue.insert(queue.end(), keys.begin(), keys.end());
-}
-
-bool tty_fill_queue(int timeout_ms) {
-    const std::string bytes = tty_read_raw(timeout_ms);
-    tty_queue_bytes(bytes);
-    return !bytes.empty();
 }
 
 }  // namespace platform

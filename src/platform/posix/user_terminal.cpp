@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 #include "platform/signals.h"
 #include "platform/tty.h"
@@ -31,16 +32,33 @@ public:
         }();
         return erase;
     }
-    std::deque<unsigned char>& queue() override { return tty_queue(); }
-    bool fill_queue(int timeout_ms) override { return tty_fill_queue(timeout_ms); }
+    std::deque<unsigned char>& queue() override { return queue_; }
+    bool fill_queue(int timeout_ms) override {
+        const std::string bytes = tty_read_raw(timeout_ms);
+        add(bytes);
+        return !bytes.empty();
+    }
+    void add(std::string_view bytes) {
+        const std::string keys = terminal_input_as_utf8(bytes);
+        queue_.insert(queue_.end(), keys.begin(), keys.end());
+    }
+
+private:
+    // Every byte read from the terminal and not yet taken, in arrival order:
+    // keys, and what came around a reply the display asked for.
+    std::deque<unsigned char> queue_;
 };
 
-}  // namespace
-
-TerminalInput& user_terminal_input() {
+UserTerminal& the_user_terminal() {
     static UserTerminal terminal;
     return terminal;
 }
+
+}  // namespace
+
+TerminalInput& user_terminal_input() { return the_user_terminal(); }
+
+void queue_terminal_bytes(std::string_view bytes) { the_user_terminal().add(bytes); }
 
 std::optional<unsigned char> TerminalKeyboard::read_stdin_byte() {
     for (;;) {
@@ -50,6 +68,7 @@ std::optional<unsigned char> TerminalKeyboard::read_stdin_byte() {
         unsigned char byte = 0;
         const ssize_t n = read(STDIN_FILENO, &byte, 1);
         if (n == 1) return byte;
+        // Interrupted, back to the wait, which acts on the signal.
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         return std::nullopt;
     }
