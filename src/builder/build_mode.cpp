@@ -118,13 +118,17 @@ void run_build_mode() {
     // Read before anything is run or written, so that a list that cannot be
     // read ends the run with nothing touched.
     if (sub_mode == kUpdate) read_old_list("KLORDECK.DAT", kOldListFile);
-    run_command(kListingCommand);
+    // A listing command that failed has left no listing to read, or one
+    // that is not whole: the list is not touched.
+    if (run_command(kListingCommand) != 0) raise_error(kFileNotFound);
     open_file("TEMP.DAT", kListingFile, FileMode::input);
     open_file("KLORDECK.DAT", kDataFile, FileMode::output);
     while (!at_end(kListingFile)) {
         listing_line = read_line(kListingFile);
         if (is_voc_line()) handle_entry();
     }
+    // The new list takes its place as its file is closed; a listing that
+    // cannot be deleted afterwards is reported, and the list stands.
     close_all_files();
     delete_files("TEMP.DAT");
     end_program();

@@ -1,8 +1,6 @@
 #include "core/about.h"
 
-#ifndef KLORDECK_VERSION
-#define KLORDECK_VERSION "unknown"
-#endif
+#include "version.h"
 
 namespace klordeck {
 

@@ -119,7 +119,14 @@ int carry_out_ending_steps() {
             // A signal during the wait ends the wait; its status stands.
         }
     }
-    if (steps.screen_restore) steps.screen_restore();
+    if (steps.screen_restore) {
+        try {
+            steps.screen_restore();
+        } catch (const ProgramEnding&) {
+            // A signal while the cursor's place is read: the restore stops
+            // there, the ending goes on, and the signal's status stands.
+        }
+    }
     platform::reset_terminal_mode();
     platform::stdout_flush();
     return status;

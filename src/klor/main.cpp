@@ -7,10 +7,7 @@
 
 #include "klor/options.h"
 #include "klor/player.h"
-
-#ifndef KLOR_VERSION
-#define KLOR_VERSION "unknown"
-#endif
+#include "version.h"
 
 namespace {
 
@@ -26,7 +23,7 @@ int run_command_line(int argc, char** argv) {
         return 0;
     }
     if (parsed.options.version) {
-        std::cout << "klor (KLORDECK) " KLOR_VERSION "\n";
+        std::cout << "klor (KLORDECK) " KLORDECK_VERSION "\n";
         return 0;
     }
     return klor::run(parsed.options, std::cout, std::cerr);

@@ -152,12 +152,100 @@ bool DosPattern::matches(std::string_view name) const {
     return true;
 }
 
+bool DosPattern::names_extension(std::string_view extension) const {
+    NameField field;
+    put_part(extension, field.data() + kBaseWidth, kExtensionWidth);
+    bool named = false;
+    for (std::size_t i = kBaseWidth; i < field.size(); ++i) {
+        if (wanted_[i] == '?') continue;
+        if (wanted_[i] != field[i]) return false;
+        named = true;
+    }
+    return named;
+}
+
 bool dos_wildcard_match(std::string_view pattern, std::string_view name) { return DosPattern(pattern).matches(name); }
 
 DosPattern dir_pattern(std::string_view pattern) {
     if (pattern.empty()) return DosPattern("*.*");
     if (pattern.find('.') == std::string_view::npos) return DosPattern(std::string(pattern) + ".*");
     return DosPattern(pattern);
+}
+
+namespace {
+
+// A name as a note shows it: each control byte as \xHH, so that a name never
+// sends a raw escape sequence to the terminal.
+std::string shown(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+            continue;
+        }
+        out += "\\x";
+        out += "0123456789ABCDEF"[byte >> 4];
+        out += "0123456789ABCDEF"[byte & 0x0F];
+    }
+    return out;
+}
+
+// The character at the start of the text: one byte, or a whole UTF-8
+// sequence (a lead byte and the continuation bytes after it).
+std::string_view first_character(std::string_view text) {
+    std::size_t end = 1;
+    if (static_cast<unsigned char>(text[0]) >= 0xC0) {
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    return text.substr(0, end);
+}
+
+// Why a name with a DOS extension after its last dot is no DOS name.
+std::string why_no_dos_name(std::string_view base) {
+    if (base.find('.') != std::string_view::npos) return "a DOS name holds one dot at most";
+    const auto odd = std::find_if_not(base.begin(), base.end(), is_dos_name_character);
+    if (odd != base.end()) {
+        if (*odd == ' ') return "a DOS name holds no blank";
+        return "a DOS name holds no \"" + shown(first_character(base.substr(std::size_t(odd - base.begin())))) + "\"";
+    }
+    if (base.empty()) return "it has no base name";
+    return "its base name is longer than 8 characters";
+}
+
+// The DOS name made of the base's DOS characters, upper case, and the
+// extension; when the folder has it already, the base ends in ~1, ~2, ...
+std::string dos_name_for(std::string_view base, std::string_view extension, const std::set<std::string>& taken) {
+    std::string kept;
+    for (const char c : base) {
+        if (is_dos_name_character(c)) kept += upper_ascii(c);
+    }
+    std::string suffix = ".";
+    for (const char c : extension) suffix += upper_ascii(c);
+    std::string name = kept.substr(0, kBaseWidth) + suffix;
+    for (int n = 1; taken.count(name) != 0; ++n) {
+        const std::string tail = "~" + std::to_string(n);
+        name = kept.substr(0, kBaseWidth - std::min(tail.size(), kBaseWidth)) + tail + suffix;
+    }
+    return name;
+}
+
+}  // namespace
+
+std::string left_out_note(std::string_view name, const DosPattern& pattern, std::set<std::string>& taken) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || is_dos_name(name)) return {};
+    const std::string_view base = name.substr(0, dot);
+    const std::string_view extension = name.substr(dot + 1);
+    if (extension.empty() || extension.size() > kExtensionWidth || !all_dos_characters(extension) ||
+        !pattern.names_extension(extension))
+        return {};
+    std::string note = "left out " + shown(name) + ": " + why_no_dos_name(base);
+    if (std::none_of(base.begin(), base.end(), is_dos_name_character)) return note + " (no DOS name can be made of it)";
+    const std::string instead = dos_name_for(base, extension, taken);
+    if (!pattern.matches(instead)) return {};
+    taken.insert(instead);
+    return note + " (it could be " + instead + ")";
 }
 
 std::string with_thousands(std::uint64_t number) { return std::string(Thousands(number).text); }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,10 +41,25 @@ class DosPattern {
 public:
     explicit DosPattern(std::string_view pattern);
     bool matches(std::string_view name) const;
+    // True when the pattern's extension names at least one character (it is
+    // not "*" or missing) and matches this extension of up to 3 characters.
+    bool names_extension(std::string_view extension) const;
 
 private:
     NameField wanted_;  // the pattern's two parts in their widths; "?" matches anything
 };
+
+// Why DIR leaves out a file that it would list under the pattern if the
+// file's name were a DOS name, and the DOS name it could have instead:
+//   left out door-creak.voc: its base name is longer than 8 characters
+//   (it could be DOORCREA.VOC)
+// (on one line). This is for a name that is no DOS name, whose extension
+// (after its last dot) is a DOS extension that the pattern names, not "*",
+// and whose DOS name would match the pattern; for any other name the note
+// is empty. The name is shown with each control byte as \xHH. `taken` holds
+// the DOS names, upper case, that the folder has or that were offered
+// already: the name offered is another (DOORCR~1.VOC), and is added to it.
+std::string left_out_note(std::string_view name, const DosPattern& pattern, std::set<std::string>& taken);
 
 // 1234567 as "1,234,567".
 std::string with_thousands(std::uint64_t number);
@@ -101,7 +117,8 @@ std::string dir_listing(const DirFolder& folder, const std::vector<DirEntry>& en
 DosPattern dir_pattern(std::string_view pattern);
 
 // The DIR command on the current folder: the entries whose names are DOS
-// names and match dir_pattern(pattern).
+// names and match dir_pattern(pattern). Each file it leaves out for its
+// name gets its left_out_note on standard error, "klordeck: " first.
 std::string current_folder_listing(std::string_view pattern);
 
 }  // namespace platform

@@ -129,7 +129,11 @@ DosOutcome truncate_here(FileHandle handle) { return done_as_dos(host_in_use->tr
 
 DosOutcome close_handle(FileHandle handle) { return stored_as_dos(host_in_use->close(handle)); }
 
-DosOutcome keep_new_versions() { return stored_as_dos(host_in_use->keep_new_versions()); }
+DosOutcome keep_new_version(FileHandle handle) {
+    const HostKept kept = host_in_use->keep_new_version(handle);
+    if (kept.making_entry && row_of(kept.host_error).storage_full) return outcome_of(kept.host_error);
+    return stored_as_dos(kept.host_error);
+}
 
 void drop_new_versions() { host_in_use->drop_new_versions(); }
 

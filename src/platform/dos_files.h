@@ -78,16 +78,18 @@ std::size_t host_component_limit();
 
 // Writing never changes a file where it stands. A file opened for writing,
 // or created, is written as a new version beside it (platform/
-// new_versions.h); keep_new_versions() puts every new version in
-// the place of the file it replaces, and drop_new_versions() removes them
-// all, leaving the old files as they were. Until then the name shows the
-// old file, or none, to everyone, this program included. A file that is a
-// symbolic link stays one: the file it leads to is replaced.
+// new_versions.h); keep_new_version() puts one in the place of the file
+// it replaces, and drop_new_versions() removes those not kept, leaving
+// their old files as they were. Until then the name shows the old file, or
+// none, to everyone, this program included. A file that is a symbolic link
+// stays one: the file it leads to is replaced. A hard link's other names
+// keep the old file.
 
 // Opens an existing file for reading or for writing (function 3Dh). Only a
 // normal file opens: a folder or a device is refused with access denied.
-// For writing, the handle is on a new version of the file, which has the
-// file's permission bits and starts empty. A file opened for reading again
+// For writing, the handle is on a new version of the file, which has what
+// the host lets it keep of the file's owner, group, permissions, access
+// control list and extended attributes, and starts empty. A file opened for reading again
 // in the same run is the file the first open found, even when its name has
 // been given to another file since (a list replaced between two readings).
 OpenResult open_existing(const HostName& name, bool for_writing);
@@ -105,11 +107,13 @@ TransferResult write_file(FileHandle handle, const unsigned char* bytes, std::si
 DosOutcome truncate_here(FileHandle handle);
 // The handle is released whatever the outcome.
 DosOutcome close_handle(FileHandle handle);
-// Puts the new versions in place, in the order they were begun. The file
-// each replaces is kept first as a copy under its name with the extension
-// BAK (KLORDECK.DAT as KLORDECK.BAK). Stops at the first failure; the
-// versions not yet kept are left for drop_new_versions().
-DosOutcome keep_new_versions();
+// Puts the new version written through the handle in place, once the
+// handle is closed (and before another file is opened). The file it replaces is kept as a copy under its name
+// with the extension BAK (KLORDECK.DAT as KLORDECK.BAK), which takes that
+// name only together with the new version; a failure leaves both files as
+// they were. A file that could not be made there is a full directory (the
+// extended error 52h), not a full disk.
+DosOutcome keep_new_version(FileHandle handle);
 void drop_new_versions();
 // Deletes one normal file (function 41h). A read-only file is refused.
 DosOutcome delete_file(const HostName& name);

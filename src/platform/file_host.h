@@ -27,6 +27,15 @@ struct HostTransfer {
     std::size_t count = 0;
 };
 
+// How putting a new version in place came out. A host error met while a
+// file or a name was being made (the backup's new version, a private name)
+// is one of making an entry: out of space there is a full directory, not a
+// full disk.
+struct HostKept {
+    int host_error = 0;
+    bool making_entry = false;
+};
+
 struct HostFolder {
     int host_error = 0;
     std::vector<std::string> names;  // in byte order
@@ -44,7 +53,7 @@ public:
     virtual HostTransfer write(FileHandle handle, const unsigned char* bytes, std::size_t size) = 0;
     virtual int truncate_here(FileHandle handle) = 0;
     virtual int close(FileHandle handle) = 0;
-    virtual int keep_new_versions() = 0;
+    virtual HostKept keep_new_version(FileHandle handle) = 0;
     virtual void drop_new_versions() = 0;
     virtual int remove(const HostName& name) = 0;
     virtual HostFolder normal_files_in(const HostName& folder) = 0;

@@ -1,5 +1,5 @@
 // New versions of files, for the DOS file services (platform/dos_files.h):
-// a file written is written beside the file it replaces, as a scratch file
+// a file written is written as a new file beside the file it replaces
 // (platform/scratch_file.h), and takes the file's place only when it is
 // kept. Used inside the platform layer only; errors are host errors.
 #pragma once
@@ -11,18 +11,21 @@
 namespace platform {
 
 // Begins a new version of the file at path (symbolic links followed to the
-// file they lead to), empty, with the old file's owner and permission bits
-// when there is one. The handle is open for writing; the program closes it
-// when done. What killed runs left beside the file is the caller's to
-// remove first (remove_abandoned_scratch_files_beside).
-HostOpened begin_new_version(const std::string& path);
+// file they lead to), empty. When the file exists, `old_file` is open on it
+// and the new version gets what it can of it (platform/file_attributes.h);
+// -1 for a file not there yet. The handle is open for writing; the program
+// closes it when done.
+HostOpened begin_new_version(const std::string& path, int old_file);
 
-// Puts every new version in place, in the order they were begun: first the
-// file it replaces is copied under its name with the extension BAK (a file
-// whose extension is BAK is not copied), then the new version is renamed
-// over it. Stops at the first failure, dropping that version; the rest wait
-// for drop_all_new_versions().
-int keep_all_new_versions();
+// Puts the new version written through the handle in place. Under a lock
+// on the folder of the file it replaces, so that two runs do it one after
+// the other: the file is copied as a new version of its backup,
+// NAME.BAK (a file whose extension is BAK gets none), then the backup's new
+// version and the file's take their names together. A failure leaves the
+// file and its backup as they were, and the new version is dropped.
+HostKept put_new_version_in_place(FileHandle handle);
+
+// Removes every new version not kept.
 void drop_all_new_versions();
 
 }  // namespace platform

@@ -16,9 +16,10 @@ namespace platform {
 void take_terminal_back(bool child_was_killed);
 
 enum class RunOutcome {
-    ran,            // whatever became of it
-    cannot_run,     // no such program, not a program, no permission, ...
-    out_of_memory,  // no memory or no process slot for it (ENOMEM, EAGAIN)
+    ran,             // whatever became of it
+    cannot_run,      // no such program, not a program, no permission, ...
+    out_of_memory,   // no memory or no process slot for it (ENOMEM, EAGAIN)
+    too_many_files,  // no file handle left for it, the program's or the system's (EMFILE, ENFILE)
 };
 
 struct ChildEnd {

@@ -7,9 +7,10 @@
 //
 // What the command did is not looked at, but how it ended is: its exit
 // status is given to the caller, a command ended by Ctrl-C is the break,
-// one killed by another signal ends the program as that signal would, and a
-// terminating signal that reached the program while the command ran ends it
-// once the command has ended.
+// one killed by another signal ends the program as that signal would, and
+// a terminating signal that reached the program while the command ran ends
+// it once the command has ended. A command that could not start for want of
+// file handles is "Too many files".
 #include "services/command.h"
 
 #include <optional>
@@ -72,6 +73,7 @@ int run_command(const Text& command_line, const SourcePlace& where) {
     platform::check_termination();
     if (end.outcome == platform::RunOutcome::out_of_memory) raise_error(kOutOfMemory, where);
     if (end.outcome == platform::RunOutcome::cannot_run) raise_error(kIllegalFunctionCall, where);
+    if (end.outcome == platform::RunOutcome::too_many_files) raise_error(kTooManyFiles, where);
     if (end.interrupted) command_break_ending();
     if (end.killed_by != 0) {
         report_killed_command(command_line, end.killed_by);

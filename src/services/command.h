@@ -7,9 +7,10 @@
 namespace klordeck {
 
 // At most 124 bytes ("Illegal function call" before anything runs beyond
-// that). Gives the command's exit status (the interpreter's), 0 to 255, so
-// that a caller can pass a failure on; what else the command did is never
-// looked at.
+// that). Gives the exit status the interpreter ended with, 0 to 255, for a
+// caller that passes a failure on (play mode, the player's) or must know
+// whether the command was carried out (the listing command); what the
+// command did is not looked at otherwise.
 int run_command(const Text& command_line, const SourcePlace& where = SourcePlace::current());
 
 }  // namespace klordeck

@@ -69,10 +69,18 @@ void raise_if_critical(const platform::DosOutcome& outcome) {
     raise_error(sharing_or_lock_violation(outcome) ? kPermissionDenied : critical_error_number(outcome.critical));
 }
 
-// A failing read, flush or close.
+// Out of handles, or no room in the directory for another file: "Too many
+// files", whatever the operation that met it.
+void raise_if_too_many_files(const platform::DosOutcome& outcome) {
+    if (outcome.error == platform::kDosTooManyOpenFiles || outcome.extended == platform::kDosCannotMakeEntry)
+        raise_error(kTooManyFiles);
+}
+
+// A failing read, flush, close or putting in place.
 [[noreturn]] void raise_transfer_failure(const platform::DosOutcome& outcome) {
     if (outcome.disk_full) raise_error(kDiskFull);
     raise_if_critical(outcome);
+    raise_if_too_many_files(outcome);
     raise_error(sharing_or_lock_violation(outcome) ? kPermissionDenied : kPathFileAccessError);
 }
 
@@ -80,6 +88,7 @@ void raise_if_critical(const platform::DosOutcome& outcome) {
 // is the number for a DOS error that has none of its own.
 [[noreturn]] void raise_open_failure(const platform::DosOutcome& outcome, ErrorNumber other) {
     raise_if_critical(outcome);
+    raise_if_too_many_files(outcome);
     if (outcome.error == platform::kDosPathNotFound) raise_error(kPathNotFound);
     if (outcome.error == platform::kDosAccessDenied)
         raise_error(sharing_or_lock_violation(outcome) ? kPermissionDenied : kPathFileAccessError);
@@ -437,34 +446,46 @@ void write_file_byte(int file_number, unsigned char byte, const SourcePlace& whe
     file.buffer[file.position++] = byte;
 }
 
-void close_file(int file_number, const SourcePlace& where) {
-    ServiceCall call(where);
+namespace {
+
+// Writes out and closes one file. An output file written out and closed
+// whole takes the place of the file it replaces here, when `keep`;
+// otherwise its new version is left for the ending to drop.
+void close_entry(int file_number, bool keep) {
     OpenFile* file = valid_number(file_number) ? find_open(file_number) : nullptr;
     if (!file) return;
-    if (file->mode == FileMode::output) flush(*file, true);
+    const bool output = file->mode == FileMode::output;
+    if (output) flush(*file, true);
     const platform::FileHandle handle = file->handle;
     open_files.erase(file_number);
     const platform::DosOutcome closed = platform::close_handle(handle);
     if (!closed.ok()) raise_transfer_failure(closed);
+    if (!output || !keep) return;
+    const platform::DosOutcome kept = platform::keep_new_version(handle);
+    if (!kept.ok()) raise_transfer_failure(kept);
+}
+
+}  // namespace
+
+void close_file(int file_number, const SourcePlace& where) {
+    ServiceCall call(where);
+    close_entry(file_number, true);
 }
 
 void close_all_files(const SourcePlace& where) {
     ServiceCall call(where);
-    // close_file drops a file whatever becomes of it, so this always ends.
-    while (!open_files.empty()) close_file(open_files.begin()->first, where);
+    // close_entry drops a file whatever becomes of it, so this always ends.
+    while (!open_files.empty()) close_entry(open_files.begin()->first, true);
 }
 
 void close_files_at_ending(const SourcePlace& where) {
-    close_all_files(where);
-    // The exit status says what the run did: 0, and the files written are in
-    // place; anything else, and every file is as it was before the run.
-    if (exit_status() != 0) {
-        platform::drop_new_versions();
-        return;
-    }
     ServiceCall call(where);
-    const platform::DosOutcome kept = platform::keep_new_versions();
-    if (!kept.ok()) raise_transfer_failure(kept);
+    // An ending with exit status 0 keeps what the run wrote, as a close
+    // does; any other leaves every file that was still open as it was
+    // before the run. A failure here changes the status, so the files
+    // closed after it are dropped too.
+    while (!open_files.empty()) close_entry(open_files.begin()->first, exit_status() == 0);
+    platform::drop_new_versions();
 }
 
 void delete_files(const Text& name, const SourcePlace& where) {

@@ -4,8 +4,9 @@
 // its numbered run-time error and the program ends.
 //
 // A file written replaces the old one whole, or not at all: the bytes go to
-// a new version beside it, which takes its place when the program ends
-// normally (close_files_at_ending).
+// a new version beside it, which takes its place when the program closes
+// the file (close_file, close_all_files), or when it ends normally with the
+// file still open (close_files_at_ending).
 #pragma once
 
 #include <cstdint>
@@ -35,12 +36,15 @@ bool at_end(int file_number, const SourcePlace& where = SourcePlace::current());
 std::uint64_t skip_to_end(int file_number, const SourcePlace& where = SourcePlace::current());
 void write_file_byte(int file_number, unsigned char byte, const SourcePlace& where = SourcePlace::current());
 // Writes out and closes one file; a number that is not open is passed over.
+// An output file written out whole takes the place of the file it replaces
+// here, and the file replaced is kept with the extension BAK; a failure to
+// write it out or to put it in place leaves both as they were.
 void close_file(int file_number, const SourcePlace& where = SourcePlace::current());
 void close_all_files(const SourcePlace& where = SourcePlace::current());
-// Ending step 1: every file closed. What the run wrote into files takes the
-// place of the old files only at an ending with exit status 0, the normal
-// end; every other ending leaves the old files byte for byte as they were
-// (or absent). The file replaced is kept with the extension BAK.
+// Ending step 1: every file still open closed. At an ending with exit
+// status 0, the normal end, what the run wrote takes the place of the old
+// files as a close does; every other ending leaves the files still open
+// byte for byte as they were (or absent).
 void close_files_at_ending(const SourcePlace& where = SourcePlace::current());
 // Deletes every file that matches (wildcards allowed in the last part).
 void delete_files(const Text& name, const SourcePlace& where = SourcePlace::current());

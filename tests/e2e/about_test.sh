@@ -2,6 +2,7 @@
 # folder: the usage or the version on standard output and status 0, with
 # nothing else done; every other command line goes on as the DOS program.
 . "$E2E_LIB"
+needs tmux
 
 mkdir -p "$WORK/empty"
 cd "$WORK/empty"

@@ -8,9 +8,10 @@ make_folder() {
     : > NOTE.TXT; : > too-long-name.voc
 }
 
-# build LETTERS INPUT: runs the build with INPUT on standard input.
+# build LETTERS INPUT: runs the build with INPUT on standard input; what it
+# shows is kept in out (standard output) and err (standard error).
 build() {
-    printf "$2" | env -u COMSPEC "$KLORDECK" "$1" > "$WORK/out" 2>&1
+    printf "$2" | env -u COMSPEC "$KLORDECK" "$1" > "$WORK/out" 2> "$WORK/err"
     echo $? > "$WORK/status"
 }
 
@@ -23,6 +24,9 @@ check "C: exit status" 0 "$(cat "$WORK/status")"
 file_is "C: padded names of every VOC entry, folders too, in name order" \
     'A       \r\nLONGNAME\r\nLOW     \r\nX       \r\n' KLORDECK.DAT
 check "C: nothing shown" "" "$(cat "$WORK/out")"
+check "C: the sound whose name is no DOS name, told on standard error" \
+    "klordeck: left out too-long-name.voc: its base name is longer than 8 characters (it could be TOO-LONG.VOC)" \
+    "$(cat "$WORK/err")"
 check "C: the listing file is deleted" "no" "$(exists TEMP.DAT)"
 
 make_folder

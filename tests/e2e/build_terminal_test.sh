@@ -2,6 +2,7 @@
 # descriptions are typed with the line editor, Ctrl-C ends a description with
 # "*Break*", and a built file plays back.
 . "$E2E_LIB"
+needs tmux faketime
 
 mkdir -p "$WORK/voc"
 : > "$WORK/voc/A.VOC"; : > "$WORK/voc/B.VOC"

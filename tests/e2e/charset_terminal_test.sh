@@ -4,8 +4,8 @@
 # one that the code page lacks dropped. Run through `script`, whose file
 # keeps the bytes sent; tmux types the raw bytes.
 . "$E2E_LIB"
+needs tmux script localedef
 
-if ! command -v localedef > /dev/null; then echo "skipped: no localedef (package locales)"; exit 77; fi
 mkdir -p "$WORK/locale" "$WORK/voc" "$WORK/bin"
 localedef -i de_DE -f ISO-8859-1 "$WORK/locale/de_DE.ISO-8859-1" 2> /dev/null
 export LOCPATH="$WORK/locale"

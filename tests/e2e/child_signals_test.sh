@@ -5,6 +5,7 @@
 # that reach the program while the player runs are passed on to it; a
 # player that a signal kills gets the terminal mode it was given put back.
 . "$E2E_LIB"
+needs tmux
 
 printf -v OLD_LIST 'OLD  hand-typed\r\n'
 printf -v CRLF '\r\n'

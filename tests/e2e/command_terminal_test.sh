@@ -4,6 +4,7 @@
 # the program after it, and a system without process slots gives "Out of
 # memory".
 . "$E2E_LIB"
+needs tmux
 : "${COMMAND_DRIVER:?COMMAND_DRIVER must name the built command_driver}"
 
 # The interpreter the environment names: its second argument (the command

@@ -1,7 +1,8 @@
 # Runs at the same time in one folder of 20,000 VOC files: two builds at
-# once leave one build's whole list (a build that loses the race for
-# TEMP.DAT may end with an error, and then leaves the list alone); a play
-# during a build reads the old list or the new one, whole, and never fails.
+# once leave one build's whole list and a whole backup (a build that loses
+# the race for TEMP.DAT ends with 53, before its list is written or after it
+# is in place); a play during a build reads the old list or the new one,
+# whole, and never fails.
 . "$E2E_LIB"
 
 mkdir -p "$WORK/voc" "$WORK/bin"
@@ -18,16 +19,16 @@ for who in a b; do
 done
 check "a whole list has every file" 20000 "$(wc -l < "$WORK/list.a")"
 
-# Which list the folder holds: a, b, or "mixed".
-list_now() {
-    if cmp -s "$WORK/voc/KLORDECK.DAT" "$WORK/list.a"; then echo a
-    elif cmp -s "$WORK/voc/KLORDECK.DAT" "$WORK/list.b"; then echo b
+# Which list a file holds: a, b, or "mixed".
+list_in() {
+    if cmp -s "$1" "$WORK/list.a"; then echo a
+    elif cmp -s "$1" "$WORK/list.b"; then echo b
     else echo mixed; fi
 }
+list_now() { list_in "$WORK/voc/KLORDECK.DAT"; }
 
 rounds=30 whole=0 wrong="" failed_builds=""
 for round in $(seq "$rounds"); do
-    before=$(list_now)
     build CD < "$WORK/descriptions.a" & a=$!
     build CD < "$WORK/descriptions.b" & b=$!
     wait "$a"; status_a=$?
@@ -39,20 +40,15 @@ for round in $(seq "$rounds"); do
         0/0 | 0/53 | 53/0) ;;
         *) failed_builds="$failed_builds round $round: statuses $status_a/$status_b;" ;;
     esac
-    # The list is one build's, and a build that failed did not leave it.
-    case "$status_a/$status_b" in
-        0/0) expected="a b" ;;
-        0/*) expected="a" ;;
-        */0) expected="b" ;;
-        *) expected="$before" ;;
-    esac
-    case " $expected " in
-        *" $after "*) whole=$((whole + 1)) ;;
-        *) wrong="$wrong round $round: statuses $status_a/$status_b, list $after;" ;;
+    # The list is one build's whole list, and so is its backup.
+    backup=$(list_in "$WORK/voc/KLORDECK.BAK")
+    case "$after/$backup" in
+        [ab]/[ab]) whole=$((whole + 1)) ;;
+        *) wrong="$wrong round $round: statuses $status_a/$status_b, list $after, backup $backup;" ;;
     esac
 done
 check "two builds at once: a build succeeded in each round, the other too or lost the race" "" "$failed_builds"
-check "two builds at once: one build's whole list, each of $rounds rounds" "$rounds" "$whole"
+check "two builds at once: one build's whole list and backup, each of $rounds rounds" "$rounds" "$whole"
 [ -z "$wrong" ] || fail "two builds at once:$wrong"
 check "two builds at once: no scratch file left" "" "$(cd "$WORK/voc" && ls | grep unfinished)"
 

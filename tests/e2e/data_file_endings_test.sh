@@ -2,8 +2,9 @@
 # status 0 leaves its new list in place and the old one as KLORDECK.BAK;
 # every other ending (each terminating signal at a question, in a
 # description or deep into a long build, SIGKILL, the break, a full disk, a
-# read-only list) leaves the old KLORDECK.DAT byte for byte, and no scratch
-# file behind but the one SIGKILL leaves, which the next build removes.
+# read-only list) leaves the old KLORDECK.DAT byte for byte, and no new
+# version behind, SIGKILL's included. A SIGKILL once the list is in place
+# leaves the new list (137).
 # Answers come through a FIFO, so the test knows where the build waits.
 . "$E2E_LIB"
 
@@ -91,13 +92,25 @@ for signal in TERM HUP USR1 KILL; do
     check "SIG$signal deep in a build: exit status" "$((128 + $(kill -l "$signal")))" "$STATUS"
     check_old_list_kept "SIG$signal deep in a build" "$WORK/long"
 done
-check "SIGKILL leaves its scratch file" "KLORDECK.DAT KLORDECK.DAT.unfinished-$PID TEMP.DAT " "$(others_in "$WORK/long")"
+check "SIGKILL leaves no new version behind" "KLORDECK.DAT TEMP.DAT " "$(cd "$WORK/long" && ls -A | grep -v '\.VOC$' | tr '\n' ' ')"
 (cd "$WORK/long" && env -u COMSPEC "$KLORDECK" C < /dev/null > "$WORK/out" 2>&1)
 check "the next build: exit status" 0 "$?"
-check "the next build removes the scratch file and keeps the old list" "KLORDECK.BAK KLORDECK.DAT " \
-    "$(others_in "$WORK/long")"
+check "the next build keeps the old list" "KLORDECK.BAK KLORDECK.DAT " "$(others_in "$WORK/long")"
 check "the next build: the whole new list" 20000 "$(wc -l < "$WORK/long/KLORDECK.DAT")"
 file_holds "the next build: the old list kept as KLORDECK.BAK" "$WORK/long/KLORDECK.BAK" "$OLD_LIST"
+
+# --- SIGKILL once the list is in place: the new list stands -----------------
+# The build is killed as it deletes TEMP.DAT, right after the rename.
+if strace -o /dev/null true 2> /dev/null; then
+    fresh_folder "$WORK/voc" 3
+    (cd "$WORK/voc" && exec strace -o /dev/null -e trace=unlink,unlinkat -e inject=unlink,unlinkat:signal=SIGKILL \
+        env -u COMSPEC ASAN_OPTIONS=detect_leaks=0 "$KLORDECK" C < /dev/null > "$WORK/out" 2>&1)
+    check "SIGKILL after the rename: exit status" 137 "$?"
+    check "SIGKILL after the rename: the new list stands" 3 "$(wc -l < "$WORK/voc/KLORDECK.DAT")"
+    file_holds "SIGKILL after the rename: the old list is the backup" "$WORK/voc/KLORDECK.BAK" "$OLD_LIST"
+else
+    echo "note: SIGKILL after the rename is not tried (strace cannot trace here)"
+fi
 
 # --- what callers rely on ---------------------------------------------------
 build_quietly() { (cd "$WORK/voc" && env -u COMSPEC "$KLORDECK" "$@" < /dev/null > "$WORK/out" 2>&1); STATUS=$?; }
@@ -115,6 +128,12 @@ build_quietly C
 check "a linked list: still a link to the same file" "$WORK/lists/mine.dat" "$(readlink "$WORK/voc/KLORDECK.DAT")"
 check "a linked list: its target gets the new list" 3 "$(wc -l < "$WORK/lists/mine.dat")"
 check "a linked list: nothing else beside the target" "mine.dat" "$(ls "$WORK/lists")"
+
+fresh_folder "$WORK/voc" 3
+ln -f "$WORK/voc/KLORDECK.DAT" "$WORK/lists/hard.dat"
+build_quietly C
+check "a hard-linked list: the new list under this name" 3 "$(wc -l < "$WORK/voc/KLORDECK.DAT")"
+file_holds "a hard-linked list: its other name keeps the old list" "$WORK/lists/hard.dat" "$OLD_LIST"
 
 fresh_folder "$WORK/voc" 3
 chmod 444 "$WORK/voc/KLORDECK.DAT"

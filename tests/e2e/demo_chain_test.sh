@@ -2,6 +2,7 @@
 # description and runs the player on it, which writes the sound to a WAV
 # file, plays it through libao's null driver, or finds no sound device.
 source "$E2E_LIB"
+needs soxi
 : "${KLOR:?KLOR must name the built klor binary}"
 examples=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples" && pwd)
 

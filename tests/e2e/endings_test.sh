@@ -3,6 +3,7 @@
 # program (at the prompt, and every terminating one at a build question),
 # and the terminal put back exactly after each of them.
 . "$E2E_LIB"
+needs tmux pgrep
 
 mkdir -p "$WORK/empty"
 tmux_start

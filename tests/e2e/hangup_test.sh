@@ -5,6 +5,7 @@
 # the console prompt) and at the player the program must end as on SIGHUP,
 # and the old list stays, instead of waiting on a terminal that is gone.
 . "$E2E_LIB"
+needs tmux setsid
 
 printf -v OLD_LIST 'OLD  hand-typed\r\n'
 mkdir -p "$WORK/voc" "$WORK/empty"

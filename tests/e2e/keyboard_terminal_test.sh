@@ -5,6 +5,7 @@
 # goes there; the terminal's mode is put back after every run.
 # KEYBOARD_PROBE runs line entry and key poll as build mode does.
 . "$E2E_LIB"
+needs tmux pgrep
 : "${KEYBOARD_PROBE:?KEYBOARD_PROBE must name the keyboard_probe test program}"
 
 export LC_ALL=C.UTF-8

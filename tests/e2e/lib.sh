@@ -3,8 +3,9 @@
 # real binary at a real terminal (its rows, its cursor, the bytes it was
 # sent), and the pass/fail tally (the closing line "N passed, N failed").
 #
-# A test script sources this file, calls check/fail for each behaviour and
-# ends with `finish`. Environment: KLORDECK (and KLOR where built).
+# A test script sources this file, says with `needs` which tools it runs
+# besides the programs, calls check/fail for each behaviour and ends with
+# `finish`. Environment: KLORDECK (and KLOR where built).
 
 set -u
 
@@ -33,6 +34,22 @@ check_contains() {
     case "$3" in *"$2"*) pass "$1" ;; *) fail "$1: [$2] not in [$3]" ;; esac
 }
 
+# needs TOOL...: a tool that is not on PATH skips the script (status 77,
+# which ctest counts as skipped) with a line that names it; under make check
+# (KLORDECK_REQUIRE_TOOLS=1) and in CI (CI=true), where every tool is
+# installed, it fails.
+needs() {
+    local tool missing=""
+    for tool in "$@"; do command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"; done
+    [ -z "$missing" ] && return 0
+    if [ "${KLORDECK_REQUIRE_TOOLS:-}" = 1 ] || [ "${CI:-}" = true ]; then
+        echo "FAIL: not installed:$missing"
+        exit 1
+    fi
+    echo "skipped: not installed:$missing"
+    exit 77
+}
+
 finish() {
     echo "$PASSED passed, $FAILED failed"
     [ "$FAILED" -eq 0 ]
@@ -53,6 +70,11 @@ file_holds() { check "$1" "$(hex_printf '%s' "$3")" "$(hex_of "$2")"; }
 
 # others_in DIR: what besides the VOC files is in the folder, on one line.
 others_in() { (cd "$1" && ls | grep -v '\.VOC$' | tr '\n' ' '); }
+
+# sanitized: the binary under test carries the sanitizers (make test-asan),
+# whose runtime needs /proc and file handles of its own and refuses to run
+# under a tracer with its leak check on.
+sanitized() { ldd "$KLORDECK" 2>/dev/null | grep -q 'libasan\|libubsan'; }
 
 # stub_script PATH BODY: a shell script that runs BODY (a test's player or
 # interpreter), made executable.

@@ -3,6 +3,7 @@
 # prompt, the echo and play mode's description stand in the terminal's own
 # colours, as the PC's light grey on black.
 . "$E2E_LIB"
+needs tmux
 
 mkdir -p "$WORK/voc" "$WORK/bin"
 : > "$WORK/voc/A.VOC"

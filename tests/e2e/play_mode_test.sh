@@ -2,6 +2,7 @@
 # player `klor` first on PATH that records its arguments, and no COMSPEC, so
 # that the program's own command interpreter runs the player command.
 . "$E2E_LIB"
+needs faketime
 
 mkdir -p "$WORK/bin" "$WORK/run"
 cat > "$WORK/bin/klor" <<'PLAYER'

@@ -2,6 +2,7 @@
 # for the shell, as DOS left it in the keyboard buffer, and the terminal is
 # put back as it was found.
 . "$E2E_LIB"
+needs tmux
 
 # The player says it has started and plays until the test has typed its line.
 mkdir -p "$WORK/run" "$WORK/bin"

@@ -6,6 +6,7 @@
 # is stored as edited. At the narrowest widths the text, with its prompt,
 # no longer fits on the screen at all.
 . "$E2E_LIB"
+needs tmux
 
 mkdir -p "$WORK/voc"
 : > "$WORK/voc/A.VOC"

@@ -4,6 +4,7 @@
 # goes on at the right places, and the description typed is stored whole.
 # Near the top of the window and with the entry on its last row.
 . "$E2E_LIB"
+needs tmux
 
 mkdir -p "$WORK/voc"
 : > "$WORK/voc/A.VOC"

@@ -4,6 +4,7 @@
 # cursor position report are kept, and the cursor and the terminal's mode are
 # put back at the end. SCREEN_PROBE runs print statements as the program does.
 . "$E2E_LIB"
+needs tmux
 : "${SCREEN_PROBE:?SCREEN_PROBE must name the screen_probe test program}"
 
 export LC_ALL=C.UTF-8

@@ -5,6 +5,7 @@
 # standard output or standard input redirected. On the last row the window
 # scrolls once, and each later line break scrolls it once more.
 . "$E2E_LIB"
+needs tmux
 
 mkdir -p "$WORK/voc" "$WORK/bin"
 : > "$WORK/voc/A.VOC"

@@ -1,5 +1,6 @@
 # The terminal is put back exactly as it was found after every ending.
 . "$E2E_LIB"
+needs tmux
 
 tmux_start
 # A one-line data file: play mode prints the format help and ends normally.

@@ -4,6 +4,7 @@
 # holds no ESC byte at all, and a build with an edited description and a
 # play with its description still work.
 . "$E2E_LIB"
+needs tmux script
 ESC=$(printf '\033')
 
 mkdir -p "$WORK/voc" "$WORK/bin"

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,43 @@ TEST(DosWildcard, MatchesAsDosDoesOnThePaddedName) {
         EXPECT_EQ(dir_pattern(c.pattern).matches(c.name), c.listed) << "DIR " << c.pattern << " on " << c.name;
     }
     EXPECT_TRUE(dir_pattern("").matches("A.VOC"));
+}
+
+// A file that *.VOC would list if its name were a DOS name gets a note
+// that says why it is left out and what it could be called; no other does.
+TEST(LeftOutNote, SaysWhyAndOffersADosNameNotTaken) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        const char* note;  // "" for none
+    } cases[] = {
+        {"*.VOC", "door-creak.voc",
+         "left out door-creak.voc: its base name is longer than 8 characters (it could be DOOR-CRE.VOC)"},
+        {"*.VOC", "bird song.voc", "left out bird song.voc: a DOS name holds no blank (it could be BIRDSONG.VOC)"},
+        {"*.VOC", "x.y.VOC", "left out x.y.VOC: a DOS name holds one dot at most (it could be XY.VOC)"},
+        {"*.VOC", "caf\xC3\xA9.voc",
+         "left out caf\xC3\xA9.voc: a DOS name holds no \"\xC3\xA9\" (it could be CAF.VOC)"},
+        {"*.VOC", "\x1B[2J.voc", "left out \\x1B[2J.voc: a DOS name holds no \"\\x1B\" (it could be 2J.VOC)"},
+        {"*.VOC", ".voc", "left out .voc: it has no base name (no DOS name can be made of it)"},
+        {"*.VOC", "ringtone.voc", ""},  // a DOS name: listed
+        {"*.VOC", "song.vocx", ""},     // another extension
+        {"*.VOC", "notes.txt", ""},
+        {"*.*", "bird song.voc", ""},  // a pattern that names no extension
+        {"B*.VOC", "bird song.voc", "left out bird song.voc: a DOS name holds no blank (it could be BIRDSONG.VOC)"},
+        {"B*.VOC", "zebra song.voc", ""},  // ZEBRASON.VOC would not be listed either
+    };
+    for (const Case& c : cases) {
+        std::set<std::string> taken;
+        EXPECT_EQ(left_out_note(c.name, DosPattern(c.pattern), taken), c.note) << c.pattern << " " << c.name;
+    }
+
+    // A name the folder has, or that was offered already, is not offered again.
+    std::set<std::string> taken{"DOOR-CRE.VOC"};
+    const DosPattern voc("*.VOC");
+    EXPECT_EQ(left_out_note("door-creak.voc", voc, taken),
+              "left out door-creak.voc: its base name is longer than 8 characters (it could be DOOR-C~1.VOC)");
+    EXPECT_EQ(left_out_note("door-creaks.voc", voc, taken),
+              "left out door-creaks.voc: its base name is longer than 8 characters (it could be DOOR-C~2.VOC)");
 }
 
 TEST(DirLayout, NumbersAndFolderNames) {
@@ -179,6 +217,28 @@ TEST(DirScan, EachFileShowsTheTimeItWasChanged) {
         "D        VOC         1 03-05-24   2:07p",
     };
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.begin() + 9), entries);
+}
+
+// The folder of the report: the DOS names listed as before, and one note
+// on standard error for each sound left out.
+TEST(DirScan, SoundsWithoutADosNameAreLeftOutWithANote) {
+    klordeck::testing_support::ScratchFolder folder("klordeck-dir-scan");
+    for (const char* name : {"door-creak.voc", "bird song.voc", "x.y.voc", "ringtone.voc", "Alarm-1.VOC", "notes.txt"})
+        klordeck::testing_support::write_file(name, "x");
+    std::filesystem::create_directory("old sounds.voc");  // a folder: no sound to rename
+
+    testing::internal::CaptureStderr();
+    const std::vector<std::string> lines = lines_of(current_folder_listing("*.VOC"));
+    const std::string notes = testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[5].substr(0, 12), "ALARM-1  VOC");
+    EXPECT_EQ(lines[6].substr(0, 12), "RINGTONE VOC");
+    EXPECT_EQ(
+        notes,
+        "klordeck: left out bird song.voc: a DOS name holds no blank (it could be BIRDSONG.VOC)\n"
+        "klordeck: left out door-creak.voc: its base name is longer than 8 characters (it could be DOOR-CRE.VOC)\n"
+        "klordeck: left out x.y.voc: a DOS name holds one dot at most (it could be XY.VOC)\n");
 }
 
 }  // namespace

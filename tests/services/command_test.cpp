@@ -122,6 +122,27 @@ TEST_F(RunCommand, InterpreterThatCannotRunIsIllegalFunctionCall) {
     }
 }
 
+// The caller learns whether the command was carried out: the exit status
+// of the interpreter COMSPEC names, or 1 from the built-in one for a
+// command it could not carry out.
+TEST_F(RunCommand, GivesTheInterpretersExitStatus) {
+    write_script("interpreter", "exit 7\n");
+    testing_support::set_environment("COMSPEC", (folder_ / "interpreter").string());
+    EXPECT_EQ(run_command("DIR *.VOC > TEMP.DAT"), 7);
+
+    testing_support::set_environment("COMSPEC", std::nullopt);
+    const struct {
+        const char* command;
+        int status;
+    } cases[] = {
+        {"DIR > OUT.TXT", 0},
+        {"NO-SUCH-PROGRAM", 127},
+        {"DIR > missing/OUT.TXT", 1},
+        {"DIR >", 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run_command(c.command), c.status) << c.command;
+}
+
 TEST_F(RunCommand, OnlyAnUpperCaseComspecEntryNamesTheInterpreter) {
     write_script("interpreter", recorder("args.txt"));
     testing_support::set_environment("comspec", (folder_ / "interpreter").string());

@@ -309,31 +309,37 @@ std::vector<std::string> folder_names() {
     return names;
 }
 
-// The scratch file a run writes beside the file it replaces.
-fs::path scratch_file_of(const std::string& name) {
-    for (const std::string& entry : folder_names())
-        if (entry.starts_with(name + ".unfinished-")) return entry;
+// The new version a run writes beside the file it replaces: a file of the
+// current folder without a name, found through the run's own handles.
+fs::path new_version_in_folder() {
+    const std::string folder = fs::current_path().string() + "/";
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string file = fs::read_symlink(entry.path(), error).string();
+        if (!error && file.starts_with(folder) && file.ends_with(" (deleted)")) return entry.path();
+    }
     return {};
 }
 
 // The bytes go to the new version in 512-byte blocks and the rest at the
-// close; the file itself changes only at the end, in one step.
+// close; the file itself changes only at the close, in one step.
 TEST_F(TextFiles, OutputReachesItsNewVersionIn512ByteBlocksAndTheFileAtTheEnd) {
     write_file("OUT.TXT", "OLD");
     std::string data;
     for (int i = 0; i < 600; ++i) data += char('A' + i % 26);
     run_to_ending([&] {
         open_file("OUT.TXT", 2, FileMode::output);
-        const fs::path scratch = scratch_file_of("OUT.TXT");
+        const fs::path scratch = new_version_in_folder();
         ASSERT_FALSE(scratch.empty());
         print_to(2, data.substr(0, 512));
         EXPECT_EQ(read_file(scratch), "");
         print_to(2, data.substr(512, 1));
         EXPECT_EQ(read_file(scratch), data.substr(0, 512));
         print_to(2, data.substr(513));
-        close_file(2);
-        EXPECT_EQ(read_file(scratch), data);
+        EXPECT_EQ(read_file(scratch), data.substr(0, 512));
         EXPECT_EQ(read_file("OUT.TXT"), "OLD");
+        close_file(2);
+        EXPECT_EQ(read_file("OUT.TXT"), data);
     });
     EXPECT_EQ(read_file("OUT.TXT"), data);
     EXPECT_EQ(folder_names(), (std::vector<std::string>{"OUT.BAK", "OUT.TXT"}));
@@ -642,6 +648,23 @@ TEST_F(TextFiles, TheBackupIsOneGenerationAndABackupIsNotBackedUp) {
     EXPECT_EQ(folder_names(), (std::vector<std::string>{"KLORDECK.BAK", "KLORDECK.DAT"}));
 }
 
+// The list and its backup take their places together: a backup that cannot
+// be replaced (a folder of that name) keeps the list from being replaced.
+TEST_F(TextFiles, ABackupThatCannotBeReplacedKeepsTheOldFileToo) {
+    write_file("KLORDECK.DAT", "OLD\r\n");
+    fs::create_directory("KLORDECK.BAK");
+    write_file("KLORDECK.BAK/inside", "kept");
+    const Ended ended = run_to_ending([] {
+        open_file("KLORDECK.DAT", 2, FileMode::output);
+        print_to(2, "NEW\r\n");
+        close_file(2);
+    });
+    EXPECT_EQ(error_of(ended), "Path/File access error");
+    EXPECT_EQ(read_file("KLORDECK.DAT"), "OLD\r\n");
+    EXPECT_EQ(read_file("KLORDECK.BAK/inside"), "kept");
+    EXPECT_EQ(folder_names(), (std::vector<std::string>{"KLORDECK.BAK", "KLORDECK.DAT"}));
+}
+
 // The new list keeps what callers rely on: the old file's permission bits,
 // and a symbolic link, whose target gets the new list.
 TEST_F(TextFiles, TheReplacedFileKeepsItsPermissionsAndItsLink) {
@@ -661,22 +684,21 @@ TEST_F(TextFiles, TheReplacedFileKeepsItsPermissionsAndItsLink) {
     EXPECT_EQ(std::distance(fs::directory_iterator("lists"), fs::directory_iterator()), 1);
 }
 
-// A scratch file that no run holds is left over from a run that ended
-// before it finished: the next output open of that file removes it. One
-// that another run holds (locked) is that run's, and stays.
-TEST_F(TextFiles, ScratchFilesLeftBehindAreRemovedByTheNextOpen) {
+// A new version has no name until it takes its place, so a run looks for
+// no left-overs: every other file of the folder stays, whatever its name.
+TEST_F(TextFiles, ReplacingAFileLeavesEveryOtherFileAlone) {
+    const std::vector<std::string> others = {"KLORDECK.DAT.unfinished-1", "notes.txt.unfinished-20240101",
+                                             "thesis.unfinished-2"};
     write_file("KLORDECK.DAT", "OLD\r\n");
-    write_file("KLORDECK.DAT.unfinished-1", "left by a killed run");
-    write_file("KLORDECK.DAT.unfinished-2", "being written");
-    const int held = ::open("KLORDECK.DAT.unfinished-2", O_RDONLY);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    for (const std::string& name : others) write_file(name, "the user's");
     run_to_ending([] {
         open_file("KLORDECK.DAT", 2, FileMode::output);
         print_to(2, "NEW\r\n");
     });
-    ::close(held);
-    EXPECT_EQ(folder_names(), (std::vector<std::string>{"KLORDECK.BAK", "KLORDECK.DAT", "KLORDECK.DAT.unfinished-2"}));
-    EXPECT_EQ(read_file("KLORDECK.DAT"), "NEW\r\n");
+    std::vector<std::string> expected = {"KLORDECK.BAK", "KLORDECK.DAT"};
+    expected.insert(expected.end(), others.begin(), others.end());
+    EXPECT_EQ(folder_names(), expected);
+    for (const std::string& name : others) EXPECT_EQ(read_file(name), "the user's") << name;
 }
 
 // A file read twice in one run is the same file both times, even when a
@@ -763,7 +785,7 @@ TEST_F(TextFiles, HostFailuresGiveTheirRunTimeErrors) {
         {"read-only file system", HostCall::open, std::errc::read_only_file_system, open_out, "Permission denied"},
         {"sharing violation, input", HostCall::open, std::errc::text_file_busy, open_in, "Permission denied"},
         {"sharing violation, output", HostCall::open, std::errc::text_file_busy, open_out, "Permission denied"},
-        {"too many open files, input", HostCall::open, std::errc::too_many_files_open, open_in, "File not found"},
+        {"too many open files, input", HostCall::open, std::errc::too_many_files_open, open_in, "Too many files"},
         {"too many open files, output", HostCall::open, std::errc::too_many_files_open, open_out, "Too many files"},
         {"no device", HostCall::open, std::errc::no_such_device_or_address, open_in, "Device unavailable"},
         {"unknown host error", HostCall::open, std::errc::protocol_error, open_in, "Device I/O error"},

@@ -54,9 +54,9 @@ public:
         const int closed = real_.close(handle);
         return error.value_or(closed);
     }
-    int keep_new_versions() override {
-        if (const auto error = failing(HostCall::keep)) return *error;
-        return real_.keep_new_versions();
+    platform::HostKept keep_new_version(platform::FileHandle handle) override {
+        if (const auto error = failing(HostCall::keep)) return {*error, false};
+        return real_.keep_new_version(handle);
     }
     void drop_new_versions() override { real_.drop_new_versions(); }
     int remove(const platform::HostName& name) override {

@@ -6,13 +6,16 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <utility>
 
+#include "platform/ascii_case.h"
 #include "platform/dir_listing.h"
 #include "platform/dos_files.h"
 #include "platform/posix/host_paths.h"
+#include "platform/write_all.h"
 
 namespace platform {
 
@@ -64,21 +67,52 @@ bool entry_facts(int folder, const char* name, LocalTimes& times, DirEntry& entr
     return true;
 }
 
+// A name that is no DOS name, of a file (not a folder) that is there, with
+// an extension the pattern names: one that may need a note.
+bool file_left_out(int folder, std::string_view name, const DosPattern& wanted) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || is_dos_name(name) || !wanted.names_extension(name.substr(dot + 1)))
+        return false;
+    struct stat facts {};
+    return fstatat(folder, std::string(name).c_str(), &facts, 0) == 0 && !S_ISDIR(facts.st_mode);
+}
+
+std::string upper_case(std::string_view name) {
+    std::string upper(name);
+    for (char& c : upper) c = upper_ascii(c);
+    return upper;
+}
+
+// The notes on the files left out, in the order of their names, so that the
+// same folder gives the same lines.
+void tell_left_out(std::vector<std::string> names, const DosPattern& wanted, std::set<std::string> taken) {
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string note = left_out_note(name, wanted, taken);
+        if (!note.empty()) write_all(STDERR_FILENO, "klordeck: " + note + "\n");
+    }
+}
+
 }  // namespace
 
 std::string current_folder_listing(std::string_view pattern) {
     const DosPattern wanted = dir_pattern(pattern);
     tzset();  // times in the zone the environment names now, as a new interpreter would show them
     std::vector<DirEntry> entries;
+    std::vector<std::string> left_out;
+    std::set<std::string> dos_names;  // every DOS name the folder has, upper case
     LocalTimes times;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir("."), closedir);
     if (folder) {
         while (const struct dirent* found = readdir(folder.get())) {
+            if (file_left_out(dirfd(folder.get()), found->d_name, wanted)) left_out.emplace_back(found->d_name);
+            if (is_dos_name(found->d_name)) dos_names.insert(upper_case(found->d_name));
             if (!wanted.matches(found->d_name)) continue;
             DirEntry entry;
             if (entry_facts(dirfd(folder.get()), found->d_name, times, entry)) entries.push_back(std::move(entry));
         }
     }
+    tell_left_out(std::move(left_out), wanted, std::move(dos_names));
     return dir_listing(folder_facts(), std::move(entries));
 }
 

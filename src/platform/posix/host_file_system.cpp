@@ -122,15 +122,17 @@ public:
             return opened;
         }
         // The host has said whether the file may be written (a running
-        // program's file may not); what is written goes to the new version.
+        // program's file may not); what is written goes to the new version,
+        // which gets what it can of the file.
+        const HostOpened begun = begin_new_version(resolution.path, opened.handle);
         ::close(opened.handle);
-        return begin_version(resolution.path);
+        return begun;
     }
 
     HostOpened create_file(const HostName& name) override {
         const Resolution resolution = resolve(name, true);
         if (resolution.host_error != 0) return {resolution.host_error};
-        return begin_version(resolution.path);
+        return begin_new_version(resolution.path, -1);
     }
 
     HostTransfer read(FileHandle handle, unsigned char* buffer, std::size_t size) override {
@@ -158,9 +160,9 @@ public:
         return ::close(handle) == 0 || errno == EINTR ? 0 : errno;
     }
 
-    int keep_new_versions() override {
+    HostKept keep_new_version(FileHandle handle) override {
         ignore_file_size_signal();  // the copy kept as BAK is written too
-        return keep_all_new_versions();
+        return put_new_version_in_place(handle);
     }
 
     void drop_new_versions() override { drop_all_new_versions(); }
@@ -221,22 +223,8 @@ private:
     // What runs that were killed left in a folder (the scratch files of the
     // list, of its backup and of the listing) is removed once a run, before
     // the first new version there: a look through the whole folder.
-    void remove_abandoned_scratch_files_once(const std::string& path) {
-        const std::string folder = path.substr(0, path.rfind('/') + 1);
-        if (std::find(folders_cleaned_.begin(), folders_cleaned_.end(), folder) != folders_cleaned_.end()) return;
-        folders_cleaned_.push_back(folder);
-        remove_abandoned_scratch_files_beside(path);
-    }
-
-    HostOpened begin_version(const std::string& path) {
-        remove_abandoned_scratch_files_once(final_target(path));
-        remove_abandoned_scratch_files_once(path);
-        return begin_new_version(path);
-    }
-
     ReadAhead read_ahead_;
     std::vector<FirstFound> first_found_;
-    std::vector<std::string> folders_cleaned_;
 };
 
 }  // namespace

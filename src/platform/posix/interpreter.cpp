@@ -22,36 +22,71 @@ constexpr std::string_view kNotFound = "Bad command or file name\r\n";
 constexpr std::string_view kSyntaxError = "Syntax error\r\n";
 constexpr std::string_view kInputNotFound = "File not found\r\n";
 constexpr std::string_view kCannotCreate = "File creation error\r\n";
-// The interpreter's exit statuses, those of a POSIX shell.
-constexpr int kRedirectionFailed = 1;
-constexpr int kSyntaxErrorStatus = 2;
-constexpr int kCannotRun = 126;
-constexpr int kNotFoundStatus = 127;
+constexpr std::string_view kDiskFull = "Insufficient disk space\r\n";
+constexpr std::string_view kNoMemory = "Insufficient memory\r\n";
 // What PATH is taken to be when the environment has none.
 constexpr std::string_view kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
+// The exit statuses of a command that the interpreter could not carry out,
+// a shell's: a failed redirection, a redirection without a file name, a
+// program found that cannot be run, and a name that no file has.
+constexpr int kFailedStatus = 1;
+constexpr int kSyntaxErrorStatus = 2;
+constexpr int kCannotRunStatus = 126;
+constexpr int kNotFoundStatus = 127;
 
 // Messages go where the interpreter's own output went, whatever the
 // command's redirection.
 int console = STDOUT_FILENO;
+// Where the child tells the program that it could not start for want of
+// file handles (platform/process.h); -1: nowhere.
+int report_fd = -1;
 
-// The files of "> file", each made anew as a scratch file beside its name
+// The files of "> file", each made anew beside its name
 // (platform/scratch_file.h), in the order written.
 std::vector<ScratchFile> new_outputs;
 
-void remove_new_outputs() {
+// Out of file handles (the process's or the system's): the program is told,
+// and raises its own error for it.
+bool out_of_handles(int host_error) { return host_error == EMFILE || host_error == ENFILE; }
+
+[[noreturn]] void report_out_of_handles(int host_error) {
     for (ScratchFile& scratch : new_outputs) remove_scratch_file(scratch);
+    if (report_fd >= 0) {
+        [[maybe_unused]] const ssize_t ignored = write(report_fd, &host_error, sizeof host_error);
+    }
+    _exit(127);
+}
+
+// A "> file" that could not be made whole is no file at all: ">" empties
+// the file at once, so an older one of that name never stands for the
+// output. One line on the console says why, and the command fails.
+[[noreturn]] void fail_new_outputs(std::string_view message) {
+    for (ScratchFile& scratch : new_outputs) {
+        remove_scratch_file(scratch);
+        unlink(scratch.target.c_str());
+    }
     new_outputs.clear();
+    write_all(console, message);
+    _exit(kFailedStatus);
+}
+
+std::string_view write_failure_message(int host_error) {
+    if (host_error == ENOSPC || host_error == EDQUOT || host_error == EFBIG) return kDiskFull;
+    if (host_error == ENOMEM) return kNoMemory;
+    return kCannotCreate;
 }
 
 // Each new output file takes its name in one rename: a symbolic link there
 // is replaced, never written through, and a file that someone has open
 // keeps what it held.
-bool put_new_outputs_in_place() {
-    bool all = true;
-    for (ScratchFile& scratch : new_outputs) all = put_scratch_file_in_place(scratch) == 0 && all;
+void put_new_outputs_in_place() {
+    int failure = 0;
+    for (ScratchFile& scratch : new_outputs) {
+        if (failure != 0) remove_scratch_file(scratch);
+        else failure = put_scratch_file_in_place(scratch);
+    }
+    if (failure != 0) fail_new_outputs(write_failure_message(failure));
     new_outputs.clear();
-    if (!all) write_all(console, kCannotCreate);
-    return all;
 }
 
 int open_redirection(const Redirection& r) {
@@ -59,24 +94,27 @@ int open_redirection(const Redirection& r) {
     if (r.kind == Redirection::Kind::append)
         return open(r.file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     ScratchFile scratch;
-    if (create_scratch_file(r.file, scratch) != 0) return -1;
+    if (const int host_error = create_scratch_file(r.file, scratch)) {
+        errno = host_error;
+        return -1;
+    }
     new_outputs.push_back(scratch);
     return fcntl(scratch.fd, F_DUPFD_CLOEXEC, 0);
 }
 
-bool apply_redirections(const std::vector<Redirection>& redirections) {
+void apply_redirections(const std::vector<Redirection>& redirections) {
     for (const Redirection& r : redirections) {
         const int fd = open_redirection(r);
         if (fd < 0) {
-            write_all(console, r.kind == Redirection::Kind::input ? kInputNotFound : kCannotCreate);
-            remove_new_outputs();
-            return false;
+            if (out_of_handles(errno)) report_out_of_handles(errno);
+            if (r.kind == Redirection::Kind::input) fail_new_outputs(kInputNotFound);
+            unlink(r.file.c_str());  // emptied at once by ">", as far as the folder lets
+            fail_new_outputs(kCannotCreate);
         }
         const int handle = r.kind == Redirection::Kind::input ? STDIN_FILENO : STDOUT_FILENO;
         dup2(fd, handle);  // the copy on the standard handle keeps no close-on-exec
         close(fd);
     }
-    return true;
 }
 
 bool is_program(const std::string& path) {
@@ -91,7 +129,9 @@ void run_dir(const std::vector<std::string>& words) {
     for (std::size_t i = 1; i < words.size() && pattern.empty(); ++i) {
         if (words[i][0] != '/') pattern = words[i];
     }
-    write_all(STDOUT_FILENO, current_folder_listing(pattern));
+    const int host_error = write_all(STDOUT_FILENO, current_folder_listing(pattern));
+    // A listing on the console is written as far as the console takes it.
+    if (host_error != 0 && !new_outputs.empty()) fail_new_outputs(write_failure_message(host_error));
     put_new_outputs_in_place();
 }
 
@@ -101,11 +141,11 @@ bool exists(const std::string& path) {
 }
 
 // Replaces the process with the program, or tells that there is none and
-// gives the status a shell gives: 127 when no file has the name, 126 when
-// one has it but cannot be run. The program's output files take their
-// names as it starts.
-int run_program(const std::vector<std::string>& words) {
-    if (!put_new_outputs_in_place()) return kRedirectionFailed;
+// ends as a shell does: 127 when no file has the name, 126 when one has it
+// but cannot be run. The program's output files take their names as it
+// starts.
+void run_program(const std::vector<std::string>& words) {
+    put_new_outputs_in_place();
     const char* path_value = std::getenv("PATH");
     bool found = false;
     for (const std::string& path : program_candidates(words[0], path_value ? path_value : kDefaultPath)) {
@@ -114,41 +154,45 @@ int run_program(const std::vector<std::string>& words) {
         std::vector<std::string> arguments = words;
         arguments[0] = path.substr(path.rfind('/') + 1);
         execv(path.c_str(), exec_arguments(arguments).data());
+        if (out_of_handles(errno)) report_out_of_handles(errno);
         // Not a program after all: try the next candidate.
     }
     write_all(console, kNotFound);
-    return found ? kCannotRun : kNotFoundStatus;
+    _exit(found ? kCannotRunStatus : kNotFoundStatus);
 }
 
-// The command's exit status, when the interpreter does not become the
-// command's program.
-int interpret(std::string_view command_line) {
+void interpret(std::string_view command_line) {
     const CommandWords command = split_command_line(command_line);
     if (!command.complete) {
         write_all(STDOUT_FILENO, kSyntaxError);
-        return kSyntaxErrorStatus;
+        _exit(kSyntaxErrorStatus);
     }
     console = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (!apply_redirections(command.redirections)) return kRedirectionFailed;
-    if (command.words.empty()) return put_new_outputs_in_place() ? 0 : kRedirectionFailed;
+    if (console < 0 && out_of_handles(errno)) report_out_of_handles(errno);
+    apply_redirections(command.redirections);
+    if (command.words.empty()) {
+        put_new_outputs_in_place();
+        return;
+    }
     if (upper_ascii(command.words[0]) == "DIR") {
         run_dir(command.words);
-        return 0;
+        return;
     }
-    return run_program(command.words);
+    run_program(command.words);
 }
 
 }  // namespace
 
-void run_interpreter_in_child(const std::vector<std::string>& arguments) {
-    int status = 0;
+void run_interpreter_in_child(const std::vector<std::string>& arguments, int report_to) {
+    report_fd = report_to;
     try {
-        if (arguments.size() == 2 && arguments[0] == "/C") status = interpret(arguments[1]);
+        if (arguments.size() == 2 && arguments[0] == "/C") interpret(arguments[1]);
     } catch (...) {
-        // Out of memory in the child: the command is not run.
-        status = kCannotRun;
+        // Out of memory in the child: the command is not carried out, and
+        // no output file of it stands.
+        fail_new_outputs(kNoMemory);
     }
-    _exit(status);
+    _exit(0);
 }
 
 }  // namespace platform

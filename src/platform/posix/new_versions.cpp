@@ -1,14 +1,16 @@
 #include "platform/new_versions.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <vector>
 
 #include "platform/ascii_case.h"
+#include "platform/file_attributes.h"
 #include "platform/posix/retry_on_eintr.h"
 #include "platform/scratch_file.h"
 #include "platform/write_all.h"
@@ -19,6 +21,7 @@ namespace {
 
 struct NewVersion {
     ScratchFile scratch;  // its handle holds the lock while the program's handle comes and goes
+    FileHandle handle;    // the program's handle on it
     std::string backup;   // where the replaced file is kept; empty: not kept
 };
 std::vector<NewVersion> new_versions;
@@ -34,6 +37,43 @@ std::string backup_name(const std::string& path) {
     return path.substr(0, stem_end) + ".BAK";
 }
 
+// --- the lock -------------------------------------------------------------
+
+// Held while a file is backed up and replaced, so that two runs do it one
+// after the other and the backup always holds the file that the rename
+// replaced. The lock is on the folder the file is in, so that nothing is
+// left behind for it. A folder that cannot be opened for it, or a host
+// without locks, goes on without one.
+class ReplacementLock {
+public:
+    explicit ReplacementLock(const std::string& target) {
+        const std::size_t slash = target.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+        fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) {
+            if (errno == EMFILE || errno == ENFILE) error_ = errno;
+            return;
+        }
+        retry_on_eintr([&] { return flock(fd_, LOCK_EX); });
+    }
+    ~ReplacementLock() {
+        if (fd_ >= 0) close(fd_);  // which lets the lock go
+    }
+    ReplacementLock(const ReplacementLock&) = delete;
+    ReplacementLock& operator=(const ReplacementLock&) = delete;
+    int error() const { return error_; }
+    // The folder's new entries on the disk, so that a rename done stays done.
+    void sync_folder() const {
+        if (fd_ >= 0) fsync(fd_);
+    }
+
+private:
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+// --- the backup -----------------------------------------------------------
+
 int copy_bytes(int from, int to) {
     unsigned char buffer[65536];
     for (;;) {
@@ -45,66 +85,156 @@ int copy_bytes(int from, int to) {
     }
 }
 
-// The file about to be replaced, copied under the backup name in one rename.
-// No file to replace, nothing to keep.
-int back_up(const std::string& file, const std::string& backup) {
+// The file about to be replaced, copied whole into a new version of its
+// backup, with what the file has of owner, permissions and attributes. No
+// file to replace: nothing to keep, and `copy` stays closed.
+HostKept copy_for_backup(const std::string& file, const std::string& backup, ScratchFile& copy) {
     const int from = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (from < 0) return errno == ENOENT ? 0 : errno;
-    struct stat st;
-    ScratchFile copy;
-    int host_error = fstat(from, &st) != 0 ? errno : create_scratch_file(backup, copy);
-    if (host_error == 0) {
-        fchmod(copy.fd, st.st_mode & 07777);
-        host_error = copy_bytes(from, copy.fd);
-        if (host_error == 0 && fsync(copy.fd) != 0) host_error = errno;
-        if (host_error == 0) host_error = put_scratch_file_in_place(copy);
-        else remove_scratch_file(copy);
+    if (from < 0) return {errno == ENOENT ? 0 : errno, false};
+    HostKept copied;
+    if (const int host_error = create_scratch_file(backup, copy)) {
+        copied = {host_error, true};
+    } else {
+        copy_file_attributes(from, copy.fd);
+        copied.host_error = copy_bytes(from, copy.fd);
+        if (copied.host_error == 0 && fsync(copy.fd) != 0) copied.host_error = errno;
+        if (copied.host_error != 0) remove_scratch_file(copy);
     }
     close(from);
-    return host_error;
+    return copied;
 }
 
-// The new version on the disk, the old file backed up, then the one rename.
-int keep(NewVersion& version) {
-    int host_error = fsync(version.scratch.fd) != 0 ? errno : 0;
-    if (host_error == 0 && !version.backup.empty()) host_error = back_up(version.scratch.target, version.backup);
-    if (host_error != 0) {
-        remove_scratch_file(version.scratch);
+// The backup's new version takes the backup's name. The old backup stands
+// aside under a private name until the file itself is in place, so that a
+// file that cannot be put in place leaves the old backup where it was.
+struct BackupSwap {
+    std::string backup;
+    std::string aside;  // the old backup's name meanwhile; empty: it has none
+    bool backup_was_there = false;
+    int held = -1;  // the old backup, locked, so that no clean-up takes it while it stands aside
+};
+
+bool no_exchange_here(int host_error) { return host_error == EINVAL || host_error == ENOSYS; }
+
+int swap_in_backup(ScratchFile& copy, BackupSwap& swap) {
+    swap.backup = copy.target;
+    struct stat st;
+    if (lstat(swap.backup.c_str(), &st) != 0) {
+        if (errno != ENOENT) return errno;
+        if (rename(copy.path.c_str(), swap.backup.c_str()) != 0) return errno;
+        copy.path.clear();
+        return 0;
+    }
+    if (S_ISDIR(st.st_mode)) return EISDIR;  // a folder of that name is nobody's backup
+    swap.backup_was_there = true;
+    swap.held = open(swap.backup.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (swap.held >= 0) flock(swap.held, LOCK_EX | LOCK_NB);
+    // One step where the file system has it: the names change places.
+    if (renameat2(AT_FDCWD, copy.path.c_str(), AT_FDCWD, swap.backup.c_str(), RENAME_EXCHANGE) == 0) {
+        swap.aside = copy.path;
+        copy.path.clear();
+        return 0;
+    }
+    if (!no_exchange_here(errno)) return errno;
+    // Else a second name for the old backup first; a file system without
+    // links cannot keep it aside, and the old backup goes with the rename.
+    if (link_under_private_name(swap.backup, swap.backup, swap.aside) != 0) swap.aside.clear();
+    if (rename(copy.path.c_str(), swap.backup.c_str()) != 0) {
+        const int host_error = errno;
+        if (!swap.aside.empty()) unlink(swap.aside.c_str());
+        swap.aside.clear();
         return host_error;
     }
-    return put_scratch_file_in_place(version.scratch);
+    copy.path.clear();
+    return 0;
+}
+
+void release(BackupSwap& swap) {
+    if (swap.held >= 0) close(swap.held);
+    swap.held = -1;
+}
+
+// The file could not be put in place: the old backup comes back.
+void undo(BackupSwap& swap) {
+    if (!swap.backup_was_there) unlink(swap.backup.c_str());
+    else if (!swap.aside.empty()) rename(swap.aside.c_str(), swap.backup.c_str());
+    release(swap);
+}
+
+// The file is in place: the old backup goes.
+void commit(BackupSwap& swap) {
+    if (!swap.aside.empty()) unlink(swap.aside.c_str());
+    release(swap);
+}
+
+// --- keeping a new version ------------------------------------------------
+
+// The new version on the disk; then, under the lock, the file copied into
+// the backup's new version, both given their private names, the backup
+// swapped in and the new version renamed over the file.
+HostKept keep(NewVersion& version) {
+    ScratchFile& file = version.scratch;
+    if (fsync(file.fd) != 0) return {errno, false};
+    const ReplacementLock lock(file.target);
+    if (lock.error() != 0) return {lock.error(), false};
+
+    ScratchFile backup;
+    if (!version.backup.empty()) {
+        if (const HostKept copied = copy_for_backup(file.target, version.backup, backup); copied.host_error != 0)
+            return copied;
+    }
+    const bool backed_up = backup.fd >= 0;
+    BackupSwap swap;
+    if (backed_up) {
+        int host_error = name_scratch_file(backup);
+        if (host_error == 0) host_error = swap_in_backup(backup, swap);
+        if (host_error != 0) {
+            release(swap);
+            remove_scratch_file(backup);
+            return {host_error, true};
+        }
+    }
+    int host_error = name_scratch_file(file);
+    if (host_error == 0 && rename(file.path.c_str(), file.target.c_str()) != 0) host_error = errno;
+    if (backed_up) {
+        if (host_error != 0) undo(swap);
+        else commit(swap);
+        close_scratch_file(backup);
+    }
+    if (host_error != 0) return {host_error, true};
+    lock.sync_folder();
+    close_scratch_file(file);
+    return {};
 }
 
 }  // namespace
 
-HostOpened begin_new_version(const std::string& path) {
+HostOpened begin_new_version(const std::string& path, int old_file) {
     const std::string target = final_target(path);
     ScratchFile scratch;
     if (const int host_error = create_scratch_file(target, scratch)) return {host_error};
-    struct stat old;
-    if (stat(target.c_str(), &old) == 0) {
-        // The new version stands in for the old file: its owner, as far as
-        // the host lets, and exactly its permission bits.
-        if (fchown(scratch.fd, old.st_uid, old.st_gid) != 0) {}
-        fchmod(scratch.fd, old.st_mode & 07777);
-    }
+    // The new version stands in for the old file.
+    if (old_file >= 0) copy_file_attributes(old_file, scratch.fd);
     const int handle = fcntl(scratch.fd, F_DUPFD_CLOEXEC, 0);
     if (handle < 0) {
         const int host_error = errno;
         remove_scratch_file(scratch);
         return {host_error};
     }
-    new_versions.push_back({scratch, backup_name(path)});
+    new_versions.push_back({scratch, handle, backup_name(path)});
     return {0, handle};
 }
 
-int keep_all_new_versions() {
-    while (!new_versions.empty()) {
-        NewVersion version = new_versions.front();
-        new_versions.erase(new_versions.begin());
-        if (const int host_error = keep(version)) return host_error;
+HostKept put_new_version_in_place(FileHandle handle) {
+    for (auto it = new_versions.rbegin(); it != new_versions.rend(); ++it) {
+        if (it->handle != handle) continue;
+        NewVersion version = *it;
+        new_versions.erase(std::next(it).base());
+        const HostKept kept = keep(version);
+        if (kept.host_error != 0) remove_scratch_file(version.scratch);
+        return kept;
     }
-    return 0;
+    return {};  // a file read, or one already kept
 }
 
 void drop_all_new_versions() {

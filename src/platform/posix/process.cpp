@@ -24,6 +24,7 @@ namespace platform {
 namespace {
 
 RunOutcome outcome_of(int error) {
+    if (error == EMFILE || error == ENFILE) return RunOutcome::too_many_files;
     return (error == ENOMEM || error == EAGAIN) ? RunOutcome::out_of_memory : RunOutcome::cannot_run;
 }
 
@@ -151,7 +152,7 @@ void take_terminal_back(bool child_was_killed) {
 ChildEnd run_interpreter_and_wait(const std::optional<std::string>& interpreter_path,
                                   const std::vector<std::string>& arguments) {
     if (!interpreter_path) {
-        return run_child_and_wait([&](int) { run_interpreter_in_child(arguments); });
+        return run_child_and_wait([&](int report_fd) { run_interpreter_in_child(arguments, report_fd); });
     }
     // Everything the child needs is made before the fork.
     std::vector<std::string> words{*interpreter_path};
