@@ -1,5 +1,6 @@
 #include "core/ending.h"
 
+#include <csignal>
 #include <cstdio>
 
 #include "core/call_site.h"
@@ -12,6 +13,7 @@ namespace {
 AddedSteps steps;
 ErrorNumber current_error = 0;
 int status = 0;
+int signal_to_end_by = 0;
 
 constexpr char kLineBreak[] = "\r\n";
 constexpr int kBreakExitStatus = 130;
@@ -70,6 +72,7 @@ AddedSteps& added_steps() { return steps; }
 void raise_error(ErrorNumber error, const SourcePlace& where) {
     current_error = error;
     status = exit_status_of(error);
+    signal_to_end_by = 0;
     write_out(kLineBreak);
     write_out(message_text(message_number_of(error)));
     if (error < kFirstStartupError) write_out(location_of(where));
@@ -77,9 +80,10 @@ void raise_error(ErrorNumber error, const SourcePlace& where) {
     throw ProgramEnding{};
 }
 
-void end_program() {
+void end_program(int exit_status) {
     current_error = 0;
-    status = 0;
+    status = exit_status;
+    signal_to_end_by = 0;
     throw ProgramEnding{};
 }
 
@@ -87,14 +91,22 @@ void break_ending() {
     platform::discard_typeahead();
     current_error = kMsgBreak;
     status = kBreakExitStatus;
+    signal_to_end_by = SIGINT;
     write_out(message_text(kMsgBreak));
     throw ProgramEnding{};
+}
+
+void command_break_ending() {
+    platform::discard_typeahead();
+    write_out(message_text(kMsgBreak));
+    signal_ending(SIGINT);
 }
 
 void signal_ending(int signal_number) {
     // No console prompt: nobody asked the program to wait for a key.
     current_error = 0;
     status = 128 + signal_number;
+    signal_to_end_by = signal_number;
     throw ProgramEnding{};
 }
 
@@ -122,5 +134,6 @@ int carry_out_ending_steps() {
 
 ErrorNumber current_error_number() { return current_error; }
 int exit_status() { return status; }
+int ending_signal() { return signal_to_end_by; }
 
 }  // namespace klordeck

@@ -28,20 +28,29 @@ AddedSteps& added_steps();
 // errors " in module KLORDECK at address SSSS:OOOO", a line break), then the
 // ending steps.
 [[noreturn]] void raise_error(ErrorNumber error, const SourcePlace& where = SourcePlace::current());
-[[noreturn]] void end_program();
+// The normal end. Its exit status is 0, or the failing status of the
+// command that play mode ran, passed on so that a caller sees the failure.
+[[noreturn]] void end_program(int exit_status = 0);
 // Ctrl-C or Ctrl-Break in line entry ("*Break*" right after the typed
-// text), or a command that Ctrl-C ended.
+// text), with the console prompt's key wait.
 [[noreturn]] void break_ending();
+// A command that Ctrl-C ended: "*Break*", and the end at once, without the
+// key wait, since the user has pressed the key that stops the program.
+[[noreturn]] void command_break_ending();
 // A terminating signal came (or ended a command): exit status 128 + N, no
-// console prompt.
+// console prompt, and the signal is the ending signal.
 [[noreturn]] void signal_ending(int signal_number);
 
 // Carries out the ending steps once an ending has been thrown, and gives the
 // exit status: the last thing a run of the program does.
 int carry_out_ending_steps();
 
-// The state the endings keep: each ending sets both.
+// The state the endings keep: each ending sets all three.
 ErrorNumber current_error_number();
 int exit_status();
+// The signal that the program ends by, once its ending steps are done (a
+// break is SIGINT), so that its parent sees it end by that signal and a
+// shell's loop stops; 0 for every other ending.
+int ending_signal();
 
 }  // namespace klordeck

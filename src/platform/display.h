@@ -37,6 +37,10 @@ public:
     // Whether the display changed size since this was last asked (the
     // user resized the terminal's window).
     virtual bool take_size_change() = 0;
+    // Whether the program was stopped and has gone on since this was last
+    // asked (job control): meanwhile others may have written to the
+    // display. A display that cannot tell says no.
+    virtual bool take_continued() { return false; }
 
     // Glyphs of the bytes in cells (row, column) onwards, within the row.
     virtual void put(int row, int column, std::string_view bytes) = 0;

@@ -10,7 +10,11 @@
 //   - any other command is a program: a name with a "/" is a path, any other
 //     name is looked for on PATH, first as written, then in lower case (so
 //     KLOR finds klor); it runs with the remaining words as its arguments.
-//     A command that is not found writes "Bad command or file name".
+//     A command that is not found, or cannot be run, writes "Bad command or
+//     file name".
+// Its exit status is a shell's: the program's own, or 127 for a command
+// that is not found, 126 for one found that cannot be run, 1 when a
+// redirection fails and 2 for a redirection without a file name.
 // No other character is special and nothing is expanded: no quotes, no
 // variables, no wildcards (DIR's own pattern aside).
 #pragma once

@@ -28,6 +28,16 @@ int pending_termination_signal();
 // The terminal has gone without a SIGHUP (the program in a session of its
 // own, or the signal lost): the program ends as if SIGHUP had come.
 void hang_up();
+// The same, noted only, for the program to act on once the command that
+// runs has ended: a SIGHUP is pending as if it had come.
+void note_hang_up();
+// The last step of a program that ended for a signal, its ending steps
+// done: a signal whose default action ends a process without a core dump
+// is raised again with that action, so that the parent sees the death by
+// it (a shell's loop stops at a Ctrl-C). Returns for 0 and for a signal
+// whose default action dumps core, which a healthy program does not do:
+// its exit status 128 + N tells of it.
+void end_by_signal(int signal_number);
 // "Killed", "Segmentation fault", ...
 std::string signal_description(int signal_number);
 
@@ -41,6 +51,15 @@ void reset_signals_in_child();  // every handler back to its default
 // wait in poll() wakes up at once.
 int signal_wake_fd();
 void drain_signal_wake_fd();
+
+// Job control. SIGTSTP puts the terminal back as at an ending and stops
+// the program by the signal's default action; once it goes on (SIGCONT,
+// after SIGTSTP or SIGSTOP) it takes the terminal again, and notes it as a
+// change of the window's size (which goes unsignalled while the program is
+// stopped) and as a going on: take_continue() is true once after each.
+// Installed with the handlers above. (A Ctrl-Z typed in raw mode is no
+// signal but the byte 1Ah.)
+bool take_continue();
 
 // SIGWINCH: the terminal's window changed size. The handler notes it (and
 // wakes a wait like the others); take_window_size_change() is true once

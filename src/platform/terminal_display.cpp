@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/signals.h"
+
 namespace platform {
 
 namespace {
@@ -94,6 +96,9 @@ void TerminalDisplay::show(CursorLook look) {
 }
 
 bool TerminalDisplay::take_size_change() { return link_.take_size_change(); }
+
+// The program's own process is the one that was stopped.
+bool TerminalDisplay::take_continued() { return take_continue(); }
 
 void TerminalDisplay::cursor_position(int row, int column) {
     out_ += codes_.cursor_position(row, column);

@@ -44,6 +44,7 @@ public:
     DisplaySize size() override;
     std::optional<CursorPlace> cursor_place() override;
     bool take_size_change() override;
+    bool take_continued() override;
     void put(int row, int column, std::string_view bytes) override;
     void wrap(int row, int top, int bottom) override;
     void scroll_up(int top, int bottom) override;

@@ -40,6 +40,12 @@ void tty_set_cursor_reset(std::string_view codes);
 // Async-signal-safe: shows the cursor, resets its shape and puts back the
 // saved mode. Safe to call when nothing was changed.
 void restore_terminal_from_signal_handler();
+// Async-signal-safe, for a program that went on after a stop: raw mode
+// again, when the program had it (not while a command has the terminal)
+// and is in the foreground. In the background it leaves the mode alone (a
+// change there would stop it again); its next read of the terminal stops
+// it, and the next going on in the foreground takes the terminal.
+void tty_take_back_after_stop();
 // Notes that the display was written to, so the ending puts the cursor back.
 void tty_note_display_used();
 

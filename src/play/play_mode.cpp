@@ -69,8 +69,9 @@ void run_play_mode() {
     // byte reaches the terminal. No DOS file name holds them: refuse it.
     if (holds_refused_character(base_name)) raise_error(kBadFileName);
     if (show_description == 1) print_items(kScreen, {description_of(chosen_line)}, true);
-    run_command(player_command);
-    end_program();
+    // A player that failed (a sound it could not play, no player at all)
+    // fails the run: its status is the program's.
+    end_program(run_command(player_command));
 }
 
 }  // namespace klordeck

@@ -74,7 +74,7 @@ int run_command(const Text& command_line, const SourcePlace& where) {
     if (end.outcome == platform::RunOutcome::out_of_memory) raise_error(kOutOfMemory, where);
     if (end.outcome == platform::RunOutcome::cannot_run) raise_error(kIllegalFunctionCall, where);
     if (end.outcome == platform::RunOutcome::too_many_files) raise_error(kTooManyFiles, where);
-    if (end.interrupted) break_ending();
+    if (end.interrupted) command_break_ending();
     if (end.killed_by != 0) {
         report_killed_command(command_line, end.killed_by);
         signal_ending(end.killed_by);

@@ -90,6 +90,15 @@ public:
         redraw_after_move_from(shown_, 0, text_.size());
     }
 
+    // After a stop, once the program goes on with the cursor moved (by the
+    // shell's job messages): the whole text is drawn again from where the
+    // cursor now stands, as if the entry began there.
+    void follow_continue() {
+        if (!echo_ || !screen_follow_continue()) return;
+        shown_ = 0;
+        redraw_after_move_from(0, 0, text_.size());
+    }
+
     // Carries out one key; true when it was Enter.
     bool act(TranslatedKey key) {
         const bool refused = key.key_class == KeyClass::ordinary && key.code == kEndOfFileByte;
@@ -345,6 +354,7 @@ Text line_entry(const SourcePlace& where) {
     entry.begin();
     for (;;) {
         if (console && !platform::keyboard().keystroke_waiting(0)) entry.apply_pending();
+        entry.follow_continue();
         entry.follow_resize();
         entry.show_cursor_and_wait();
         if (console && !platform::keyboard().wait_for_keystroke_or_resize()) continue;
@@ -354,6 +364,9 @@ Text line_entry(const SourcePlace& where) {
         } else if (const std::optional<unsigned char> byte = platform::keyboard().read_stdin_byte()) {
             key = translate_byte(*byte);
         }
+        // A stop may have come while the key was awaited: the screen learns
+        // of it before the key draws anything.
+        entry.follow_continue();
         entry.hide_cursor();
         if (!key) {
             entry.move_to_end();

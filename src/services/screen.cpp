@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/call_site.h"
 #include "platform/console.h"
@@ -92,6 +93,7 @@ void take_cursor_place(const std::optional<platform::CursorPlace>& place) {
 }
 
 void new_line();
+void begin_drawing();
 
 // The last row that the cursor, and the cells that follow it, stand on.
 int last_row_used(std::size_t following) {
@@ -137,11 +139,49 @@ void learn_place() {
     screen.changed = true;
 }
 
+// Whether the cursor was found elsewhere than the screen left it, once
+// the program went on after a stop; line entry asks, to draw its text anew.
+bool moved_while_stopped = false;
+
+// Going on after a stop (job control): others may have written to the
+// terminal meanwhile (the shell's job messages), and its window may have
+// changed size unsignalled. The size is taken again and the cursor's place
+// asked at once, as after a command; a cursor found off column 1 starts a
+// new line, for line entry to begin its text anew there. A cursor found
+// where the screen left it was moved by nothing: a change of size is then
+// followed as any other.
+void follow_continue() {
+    if (!display().take_continued()) return;
+    present();
+    const int row = screen.row;
+    const int column = screen.column;
+    take_size();
+    display().lost_track();
+    screen.presented_look = CursorLook::start_up;
+    // A place already due is read before the next drawing anyway.
+    if (!screen_is_shown() || place_unknown()) return;
+    screen.place_due = ScreenState::PlaceDue::after_command;
+    learn_place();
+    // A terminal may report the pending wrap as the last column.
+    const bool wrap_as_last_column = column == screen.width + 1 && screen.column == screen.width;
+    if (screen.row == row && (screen.column == column || wrap_as_last_column)) {
+        screen.column = std::min(column, screen.width + 1);
+        return;
+    }
+    display().take_size_change();  // taken already, and the text is drawn anew
+    if (screen.column != 1) {
+        begin_drawing();
+        new_line();
+    }
+    moved_while_stopped = true;
+}
+
 // A resize of the terminal's window: the new width and rows hold from now
 // on, and where the cursor stands (the terminal has moved it with the
 // text) is asked again before the next drawing. A reading already due (at
 // start, after a command) stays as it is: nothing was drawn since.
 bool follow_size_change(std::size_t following) {
+    follow_continue();
     if (!display().take_size_change()) return false;
     present();
     take_size();
@@ -379,6 +419,11 @@ void screen_after_command() {
 }
 
 bool screen_follow_resize(std::size_t following) { return follow_size_change(following); }
+
+bool screen_follow_continue() {
+    follow_continue();
+    return std::exchange(moved_while_stopped, false);
+}
 
 void screen_put_glyph(unsigned char byte) {
     begin_drawing();

@@ -57,6 +57,13 @@ std::size_t screen_places_before_cursor();
 // with it, are kept inside the text window too.
 bool screen_follow_resize(std::size_t following);
 
+// Whether the program was stopped and went on (job control) with the
+// cursor moved meanwhile, by what others wrote to the terminal: line
+// entry's text, which has scrolled away or been written over, is to be
+// drawn again, whole, from where the cursor now stands (column 1 of a
+// row). A continue that moved nothing is followed as a resize.
+bool screen_follow_continue();
+
 enum class CursorShape { hidden, overwrite, insert };
 void screen_show_cursor(CursorShape shape);
 

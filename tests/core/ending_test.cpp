@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
 #include <vector>
 
@@ -48,17 +49,29 @@ TEST(ErrorReport, UnknownNumbersAreUnprintableAndStartupErrorsHaveNoLocation) {
     EXPECT_EQ(ended.status, 255);
 }
 
-TEST(Endings, GiveTheirTextsAndExitStatuses) {
-    EXPECT_EQ(run_to_ending([] { end_program(); }).output, "");
-    EXPECT_EQ(run_to_ending([] { end_program(); }).status, 0);
-
-    auto ended = run_to_ending([] { break_ending(); });
-    EXPECT_EQ(ended.output, "*Break*");
-    EXPECT_EQ(ended.status, 130);
-
-    ended = run_to_ending([] { signal_ending(15); });
-    EXPECT_EQ(ended.output, "");
-    EXPECT_EQ(ended.status, 143);
+// The ending signal is the one the program dies of at the very end, so
+// that its parent sees the death by it.
+TEST(Endings, GiveTheirTextsExitStatusesAndEndingSignals) {
+    const struct {
+        const char* name;
+        void (*ending)();
+        const char* output;
+        int status;
+        int signal;
+    } cases[] = {
+        {"normal end", [] { end_program(); }, "", 0, 0},
+        {"normal end after a failing player", [] { end_program(3); }, "", 3, 0},
+        {"break", [] { break_ending(); }, "*Break*", 130, SIGINT},
+        {"command ended by Ctrl-C", [] { command_break_ending(); }, "*Break*", 130, SIGINT},
+        {"signal", [] { signal_ending(SIGTERM); }, "", 128 + SIGTERM, SIGTERM},
+        {"error", [] { raise_error(kRequiresDos210); }, "\r\nRequires DOS 2.10 or later\r\n", 255, 0},
+    };
+    for (const auto& c : cases) {
+        const auto ended = run_to_ending(c.ending);
+        EXPECT_EQ(ended.output, c.output) << c.name;
+        EXPECT_EQ(ended.status, c.status) << c.name;
+        EXPECT_EQ(ending_signal(), c.signal) << c.name;
+    }
 }
 
 // The file service's added step, failing once while it writes a file out.
@@ -78,6 +91,11 @@ TEST(Endings, AFailureWhileFilesAreClosedIsReportedAndTheClosingStartsAgain) {
     EXPECT_EQ(closing_log.size(), 2u);
     EXPECT_EQ(ended.output.find("\r\nDisk full in module KLORDECK"), 0u) << ended.output;
     EXPECT_EQ(ended.status, 61);
+
+    // After a break the failure's status stands too, and no signal ends it.
+    failures_left = 1;
+    EXPECT_EQ(run_to_ending([] { break_ending(); }).status, 61);
+    EXPECT_EQ(ending_signal(), 0);
 }
 
 }  // namespace

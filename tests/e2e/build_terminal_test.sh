@@ -15,7 +15,9 @@ type_keys() { for key in "$@"; do tmux_keys "$key"; sleep 0.05; done; }
 
 printf -v OLD_LIST 'OLD  hand-typed\r\n'
 printf '%s' "$OLD_LIST" > "$WORK/voc/KLORDECK.DAT"
-tmux_run_checked "env -u COMSPEC '$KLORDECK' cb"
+# In a shell's loop: the break, after its key wait, stops the loop too.
+rm -f "$WORK/rounds"
+tmux_run_checked "for i in 1 2; do env -u COMSPEC '$KLORDECK' cb; echo \$i >> '$WORK/rounds'; done"
 wait_for_screen "Include in Data File (Y/N): A" 10 > /dev/null || fail "no question for A"
 # Keys that answer nothing, then y: the description prompt that y brings
 # shows that the question took the others and went on waiting.
@@ -34,6 +36,7 @@ if wait_for_screen 'oops\*Break\*' 10 > /dev/null; then pass "*Break* stands rig
 else fail "no *Break*: $(tmux_screen)"; fi
 answer_console_prompt "break" Space
 check_ended "break" 130
+check "the break stops the shell's loop" no "$(exists "$WORK/rounds")"
 file_holds "after the break the old data file is left as it was" "$WORK/voc/KLORDECK.DAT" "$OLD_LIST"
 check "the listing file stays after the break" yes "$(exists "$WORK/voc/TEMP.DAT")"
 

@@ -85,16 +85,17 @@ done
 tmux_start
 tmux_type_line "cd '$WORK/run'"
 
-# Ctrl-C while the player plays.
-stub_script "$WORK/bin/klor" ": > '$WORK/started'; exec sleep 30"
-rm -f "$WORK/started"
-tmux_run_checked "$play_env '$KLORDECK'"
+# Ctrl-C while the player plays, in a shell's loop: the program ends at
+# once, without a key wait, and dies of SIGINT, so the loop stops.
+stub_script "$WORK/bin/klor" "echo started >> '$WORK/started'; exec sleep 30"
+rm -f "$WORK/started" "$WORK/rounds"
+tmux_run_checked "for i in 1 2 3; do $play_env '$KLORDECK'; echo \$i >> '$WORK/rounds'; done"
 wait_for_file "$WORK/started" 10 || fail "Ctrl-C: the player did not start"
 tmux_keys C-c
-wait_for_screen "Hit any key to return to system" 10 > /dev/null || fail "Ctrl-C: no console prompt: $(tmux_screen)"
+check_ended "Ctrl-C at the player in a loop" 130
 check_contains "Ctrl-C at the player: *Break*" "*Break*" "$(tmux_screen)"
-answer_console_prompt "Ctrl-C at the player" Space
-check_ended "Ctrl-C at the player" 130
+check "Ctrl-C at the player: no key wait" "" "$(tmux_screen | grep 'Hit any key')"
+check "Ctrl-C at the player: the loop stops" "started no" "$(cat "$WORK/started") $(exists "$WORK/rounds")"
 
 # A player that sets raw mode and then crashes: the mode it was given is
 # put back; one that exits normally keeps the mode it chose.

@@ -54,12 +54,13 @@ check "exit status with the null driver" 0 "$STATUS"
 called=$(cat "$WORK/called")
 check_contains "player says what it plays" "Playing ${called% /O}.VOC" "$OUT"
 
-# 3. No sound device: one line from the player, and klordeck still ends normally.
+# 3. No sound device: one line from the player, and klordeck ends with the
+# player's status for it, 4.
 : > "$WORK/empty.conf"
 player_with -d alsa
 # (ALSA's libao plugin leaks on the way out; that is no fault of ours.)
 run_demo env ALSA_CONFIG_PATH="$WORK/empty.conf" ASAN_OPTIONS=detect_leaks=0
-check "exit status without a sound device" 0 "$STATUS"
+check "exit status without a sound device: the player's" 4 "$STATUS"
 check_contains "no-device line" "klor: no sound device available (" "$OUT"
 check "no library noise" "" "$(printf '%s\n' "$OUT" | grep -i 'alsa lib' || true)"
 

@@ -1,8 +1,9 @@
 # A hang-up without SIGHUP: the program in a session of its own (setsid)
 # gets no signal when its terminal goes away, so a read that gives the end
-# of the input or EIO is the hang-up. At every wait for a key (a question,
-# a description, the console prompt) the program must end as on SIGHUP, and
-# the old list stays, instead of spinning on a terminal that is gone.
+# of the input or EIO is the hang-up, and so is a poll that reports it
+# while a command runs. At every wait for a key (a question, a description,
+# the console prompt) and at the player the program must end as on SIGHUP,
+# and the old list stays, instead of waiting on a terminal that is gone.
 . "$E2E_LIB"
 needs tmux setsid
 
@@ -38,5 +39,24 @@ hang_up_at() {
 hang_up_at "$WORK/voc" CE "Include in Data File (Y/N): A" 129
 hang_up_at "$WORK/voc" CD "Description for .Voc file: A" 129
 hang_up_at "$WORK/empty" "" "Hit any key to return to system" 129
+
+# While the player plays the program watches the terminal: once it has gone
+# the player gets SIGHUP, or SIGKILL a few seconds later when it takes no
+# notice of SIGHUP, and the program ends with 129 when the player has.
+mkdir -p "$WORK/run" "$WORK/bin"
+printf 'ONE  first\r\nTWO  second\r\n' > "$WORK/run/KLORDECK.DAT"
+for player in "exec sleep 300" "trap '' HUP; exec sleep 300"; do
+    name="hang-up while the player runs ($player)"
+    stub_script "$WORK/bin/klor" "echo \$\$ > '$WORK/player'; $player"
+    rm -f "$WORK/status" "$WORK/session" "$WORK/player"
+    tmux_start
+    tmux_type_line "cd '$WORK/run' && setsid -w sh -c \"echo \\\$\\\$ > '$WORK/session'; env -u COMSPEC PATH='$WORK/bin:$PATH' '$KLORDECK'; echo \\\$? > '$WORK/status'\""
+    wait_for_file "$WORK/player" 10 || fail "$name: the player did not start"
+    tmux_cmd kill-server
+    if wait_for_file "$WORK/status" 10; then pass "$name: the program ends"; rm -f "$WORK/session"
+    else fail "$name: the program is still running"; end_session; fi
+    check "$name: exit status as on SIGHUP" 129 "$(cat "$WORK/status" 2>/dev/null)"
+    check "$name: the player has ended" yes "$(process_gone "$(cat "$WORK/player")" && echo yes)"
+done
 
 finish

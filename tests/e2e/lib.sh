@@ -179,12 +179,15 @@ wait_for_screen() {
 }
 
 # Runs a command line at the pane's shell, with the terminal's settings saved
-# before and after it and its exit status in $WORK/status.
+# before and after it and its exit status in $WORK/status. They are saved
+# when the shell's prompt comes back (PROMPT_COMMAND), since a command that
+# dies of SIGINT makes the shell drop the rest of its line, as it stops a
+# loop.
 # Usage: tmux_run_checked 'klordeck args' ; then read $WORK/{before,after,status}
 tmux_run_checked() {
     rm -f "$WORK/status" "$WORK/before" "$WORK/after"
     tmux_clear
-    tmux_type_line "stty -g > '$WORK/before'; $1; echo \$? > '$WORK/status.tmp'; stty -g > '$WORK/after'; mv '$WORK/status.tmp' '$WORK/status'"
+    tmux_type_line "stty -g > '$WORK/before'; PROMPT_COMMAND='echo \$? > $WORK/status.tmp; stty -g > $WORK/after; mv $WORK/status.tmp $WORK/status; unset PROMPT_COMMAND'; $1"
 }
 
 # check_ended NAME [STATUS]: waits until the run that tmux_run_checked

@@ -92,6 +92,24 @@ play "$NOON" D
 check "D, a line without description: an empty line" "${CRLF}PLAYER RAN
 ." "$OUT"
 
+# A player that fails fails the run: its own status, or the built-in
+# interpreter's 127 when there is no player and 126 when it cannot run.
+data_file 1 2 3 4 5 6 7 8 9 "BEEP"
+cp "$WORK/bin/klor" "$WORK/klor.saved"
+stub_script "$WORK/bin/klor" "echo 'klor: NOPE: no such sound file'; exit 3"
+play "$NOON"
+check "a failing player: its message" "klor: NOPE: no such sound file
+." "$OUT"
+check "a failing player: its status" 3 "$STATUS"
+chmod -x "$WORK/bin/klor"
+play "$NOON"
+check "a player that cannot run: Bad command or file name" "Bad command or file name${CRLF}." "$OUT"
+check "a player that cannot run: status 126" 126 "$STATUS"
+rm "$WORK/bin/klor"
+OUT=$(cd "$WORK/run" && env -u COMSPEC PATH="$WORK/bin" "$KLORDECK" < /dev/null 2>&1; echo ".$?")
+check "no player: Bad command or file name" "Bad command or file name${CRLF}.127" "$OUT"
+mv "$WORK/klor.saved" "$WORK/bin/klor"
+
 # Past 2^24 lines the count, a single-precision Number, stops growing: with
 # 2^24 + 1000 lines the noon pick is the one for a count of 2^24.
 lines=$(( (1 << 24) + 1000 ))

@@ -37,8 +37,7 @@ void write_script(const fs::path& path, const std::string& body) {
 }
 
 // Writes its arguments, each followed by "|", to the file named, in the
-// folder the command runs in, and ends with a failing status that nobody
-// may look at.
+// folder the command runs in, and ends with status 3.
 std::string recorder(const std::string& file) {
     return "for a in \"$@\"; do printf '%s|' \"$a\"; done > " + file + "\nexit 3\n";
 }
@@ -71,7 +70,7 @@ TEST_F(RunCommand, NamedInterpreterGetsSlashCAndTheCommandLineAsTwoArguments) {
 
     Text longest = "DIR *.VOC > TEMP.DAT ";
     longest.resize(124, 'x');
-    run_command(longest);
+    EXPECT_EQ(run_command(longest), 3) << "the interpreter's status is given back";
     EXPECT_EQ(read_file("args.txt"), "/C|" + longest + "|");
 
     // An empty command line starts the interpreter without a command.
@@ -137,9 +136,9 @@ TEST_F(RunCommand, GivesTheInterpretersExitStatus) {
         int status;
     } cases[] = {
         {"DIR > OUT.TXT", 0},
-        {"NO-SUCH-PROGRAM", 1},
+        {"NO-SUCH-PROGRAM", 127},
         {"DIR > missing/OUT.TXT", 1},
-        {"DIR >", 1},
+        {"DIR >", 2},
     };
     for (const auto& c : cases) EXPECT_EQ(run_command(c.command), c.status) << c.command;
 }
@@ -257,7 +256,7 @@ TEST_F(RunCommand, ProgramsAreFoundOnThePathAsWrittenElseInLowerCase) {
     write_script("lower/klor", "echo lower > ran.txt\n" + recorder("args.txt"));
     testing_support::set_environment("PATH", (folder_ / "lower").string() + ":/usr/bin:/bin");
 
-    run_command("KLOR NAME /O");
+    EXPECT_EQ(run_command("KLOR NAME /O"), 3) << "the program's status is the interpreter's";
     EXPECT_EQ(read_file("ran.txt"), "lower\n");
     EXPECT_EQ(read_file("args.txt"), "NAME|/O|");
 
@@ -272,15 +271,41 @@ TEST_F(RunCommand, ProgramsAreFoundOnThePathAsWrittenElseInLowerCase) {
     EXPECT_EQ(read_file("ran.txt"), "upper\n");
 }
 
+// A command that fails in the interpreter returns, with a shell's status:
+// 127 for a name no file has, 126 for a file that is no program.
 TEST_F(RunCommand, UnknownCommandSaysBadCommandAndReturns) {
-    testing_support::set_environment("PATH", (folder_ / "nowhere").string());
+    testing_support::set_environment("PATH", (folder_ / "nowhere").string() + ":" + folder_.string());
     write_file("PLAIN", "not executable");
-    for (const char* command : {"KLOR NAME /O", "NOSUCH > OUT.TXT", "PLAIN", "./PLAIN"}) {
-        const auto ended = run_to_ending([&] { run_command(command); });
-        EXPECT_EQ(ended.output, "Bad command or file name\r\n") << command;
-        EXPECT_EQ(ended.status, 0) << command;
+    fs::create_directory("FOLDER");
+    const struct {
+        const char* command;
+        int status;
+    } cases[] = {{"KLOR NAME /O", 127}, {"NOSUCH > OUT.TXT", 127}, {"./NOSUCH", 127},
+                 {"PLAIN", 126},        {"./PLAIN", 126},          {"./FOLDER", 126}};
+    for (const auto& c : cases) {
+        int status = -1;
+        const auto ended = run_to_ending([&] { status = run_command(c.command); });
+        EXPECT_EQ(ended.output, "Bad command or file name\r\n") << c.command;
+        EXPECT_EQ(status, c.status) << c.command;
+        EXPECT_EQ(ended.status, 0) << c.command << ": no error of the program";
     }
     EXPECT_EQ(read_file("OUT.TXT"), "") << "the message is the interpreter's, not the command's output";
+}
+
+TEST_F(RunCommand, FailedRedirectionAndSyntaxErrorHaveAShellsStatus) {
+    const struct {
+        const char* command;
+        int status;
+        const char* output;
+    } cases[] = {{"DIR < MISSING.TXT", 1, "File not found\r\n"},
+                 {"DIR > NO/SUCH/FOLDER.TXT", 1, "File creation error\r\n"},
+                 {"DIR >", 2, "Syntax error\r\n"}};
+    for (const auto& c : cases) {
+        int status = -1;
+        const auto ended = run_to_ending([&] { status = run_command(c.command); });
+        EXPECT_EQ(ended.output, c.output) << c.command;
+        EXPECT_EQ(status, c.status) << c.command;
+    }
 }
 
 }  // namespace

@@ -105,5 +105,39 @@ TEST_F(LineEntryEcho, AfterAResizeTheWholeTextIsDrawnAgainAtTheNewWidth) {
     EXPECT_EQ(grid->whole_display_scrolls, 0);
 }
 
+// Stopped and gone on while the entry waits, with the cursor at index 10
+// of 12 characters typed from row 1 (row 2, column 1). Where the shell's
+// job messages moved the cursor (here to row 3, column 5, after rows of
+// '$'), the whole text is drawn again from column 1 of a new row, and X
+// then overwrites at the cursor's index; where nothing moved it, the text
+// stays, once. Then the keys run out (the break).
+TEST_F(LineEntryEcho, AfterAStopTheTextIsDrawnAnewWhereTheCursorWasMoved) {
+    const struct {
+        const char* name;
+        bool moved;
+        Text last_keys;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"moved", true, "X", {"$$$$$$$$$$", "abcdefghij", "Xl        "}},  // the last row scrolled in
+        {"not moved", false, "", {"abcdefghij", "kl........", ".........."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_at(1);
+        bool stopped = false;
+        grid->after_present = [&] {
+            if (stopped || grid->cursor_row != 2 || grid->cursor_column != 1) return;
+            stopped = true;
+            if (!c.moved) return grid->continue_after_stop(platform::CursorPlace{2, 1});
+            grid->fill_row(2, '$');
+            grid->fill_row(3, '$');
+            grid->continue_after_stop(platform::CursorPlace{3, 5});
+        };
+        enter("", script({"abcdefghijkl", kLeft, kLeft, c.last_keys}));
+        EXPECT_TRUE(stopped);
+        for (int row = 1; row <= 3; ++row) EXPECT_EQ(grid->row(row), c.rows[std::size_t(row - 1)]) << row;
+    }
+}
+
 }  // namespace
 }  // namespace klordeck

@@ -31,6 +31,11 @@ public:
         size_changed_ = false;
         return changed;
     }
+    bool take_continued() override {
+        const bool continued = continued_;
+        continued_ = false;
+        return continued;
+    }
 
     void put(int row, int column, std::string_view bytes) override {
         if (!inside(row) || column < 1 || column + int(bytes.size()) - 1 > width_) {
@@ -87,6 +92,15 @@ public:
         size_changed_ = true;
     }
 
+    // The program was stopped and went on, the cursor now reported at
+    // `reported` (the test writes what others wrote meanwhile); as on the
+    // terminal, a going on counts as a change of size too.
+    void continue_after_stop(std::optional<platform::CursorPlace> reported) {
+        reported_ = reported;
+        continued_ = true;
+        size_changed_ = true;
+    }
+
     // Runs after every present: a test makes the terminal's window change
     // there, while the program waits for a key.
     std::function<void()> after_present;
@@ -108,6 +122,7 @@ private:
     std::optional<platform::CursorPlace> reported_;
     std::vector<std::string> cells_;
     bool size_changed_ = false;
+    bool continued_ = false;
 };
 
 }  // namespace klordeck::testing_support

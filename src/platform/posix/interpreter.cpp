@@ -26,8 +26,13 @@ constexpr std::string_view kDiskFull = "Insufficient disk space\r\n";
 constexpr std::string_view kNoMemory = "Insufficient memory\r\n";
 // What PATH is taken to be when the environment has none.
 constexpr std::string_view kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
-// The exit status of a command that the interpreter could not carry out.
+// The exit statuses of a command that the interpreter could not carry out,
+// a shell's: a failed redirection, a redirection without a file name, a
+// program found that cannot be run, and a name that no file has.
 constexpr int kFailedStatus = 1;
+constexpr int kSyntaxErrorStatus = 2;
+constexpr int kCannotRunStatus = 126;
+constexpr int kNotFoundStatus = 127;
 
 // Messages go where the interpreter's own output went, whatever the
 // command's redirection.
@@ -130,12 +135,21 @@ void run_dir(const std::vector<std::string>& words) {
     put_new_outputs_in_place();
 }
 
-// Replaces the process with the program, or tells that there is none. The
-// program's output files take their names as it starts.
+bool exists(const std::string& path) {
+    struct stat facts {};
+    return stat(path.c_str(), &facts) == 0;
+}
+
+// Replaces the process with the program, or tells that there is none and
+// ends as a shell does: 127 when no file has the name, 126 when one has it
+// but cannot be run. The program's output files take their names as it
+// starts.
 void run_program(const std::vector<std::string>& words) {
     put_new_outputs_in_place();
     const char* path_value = std::getenv("PATH");
+    bool found = false;
     for (const std::string& path : program_candidates(words[0], path_value ? path_value : kDefaultPath)) {
+        found = found || exists(path);
         if (!is_program(path)) continue;
         std::vector<std::string> arguments = words;
         arguments[0] = path.substr(path.rfind('/') + 1);
@@ -144,14 +158,14 @@ void run_program(const std::vector<std::string>& words) {
         // Not a program after all: try the next candidate.
     }
     write_all(console, kNotFound);
-    _exit(kFailedStatus);
+    _exit(found ? kCannotRunStatus : kNotFoundStatus);
 }
 
 void interpret(std::string_view command_line) {
     const CommandWords command = split_command_line(command_line);
     if (!command.complete) {
         write_all(STDOUT_FILENO, kSyntaxError);
-        _exit(kFailedStatus);
+        _exit(kSyntaxErrorStatus);
     }
     console = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
     if (console < 0 && out_of_handles(errno)) report_out_of_handles(errno);

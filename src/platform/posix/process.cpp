@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 
 #include "platform/console.h"
@@ -36,34 +38,68 @@ void report_and_leave(int report_fd, int error) {
 // What a shell reports for a command that Ctrl-C ended.
 constexpr int kInterruptedStatus = 128 + SIGINT;
 
+using Clock = std::chrono::steady_clock;
+
 // Without a process handle to wait on, the wait looks at the child this
 // often.
 constexpr int kChildLookMilliseconds = 50;
+// A child that a hang-up was passed on to and that goes on all the same
+// (it ignores SIGHUP) is killed after this long: with the terminal gone,
+// nobody is left to end it.
+constexpr auto kHangUpGrace = std::chrono::seconds(3);
 
-// Sleeps until the child may have ended or a signal has come: on the
-// child's process handle when the host has them, else for a moment.
-void wait_for_change(int child_handle) {
-    struct pollfd fds[2] = {{child_handle, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
-    poll(fds, 2, child_handle >= 0 ? -1 : kChildLookMilliseconds);
+constexpr Clock::time_point kNoDeadline = Clock::time_point::max();
+
+// How long the wait may sleep: until the deadline, if there is one.
+int milliseconds_until(Clock::time_point deadline) {
+    if (deadline == kNoDeadline) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+}
+
+// Sleeps until the child may have ended, a signal has come, the terminal
+// has gone or timeout_ms (-1: no limit) has passed: on the child's process
+// handle when the host has them, else for a moment at most. The terminal
+// is watched for nothing but its end (a hang-up or an error): what comes
+// from it is the child's to read. True when it has gone.
+bool wait_for_change(int child_handle, int terminal, int timeout_ms) {
+    struct pollfd fds[3] = {{child_handle, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}, {terminal, 0, 0}};
+    if (child_handle < 0 && (timeout_ms < 0 || timeout_ms > kChildLookMilliseconds))
+        timeout_ms = kChildLookMilliseconds;
+    poll(fds, 3, timeout_ms);
     drain_signal_wake_fd();
+    return (fds[2].revents & (POLLHUP | POLLERR)) != 0;
 }
 
 // Waits for the child to end, passing each terminating signal that comes
-// meanwhile on to it. A signal that comes between the look at the pending
-// one and the sleep wakes the sleep through the signal pipe.
+// meanwhile on to it. A terminal that goes away meanwhile is the hang-up,
+// as if SIGHUP had come (no SIGHUP comes to a program in a session of its
+// own); a child that outlives a hang-up by the grace is killed. A signal
+// that comes between the look at the pending one and the sleep wakes the
+// sleep through the signal pipe.
 int wait_for_child(pid_t child) {
     const int child_handle = int(syscall(SYS_pidfd_open, child, 0));
+    int terminal = tty_fd();
     int passed_on = 0;
+    Clock::time_point kill_at = kNoDeadline;
     int status = 0;
     for (;;) {
         const int pending = pending_termination_signal();
         if (pending != 0 && pending != passed_on) {
             kill(child, pending);
             passed_on = pending;
+            if (pending == SIGHUP) kill_at = Clock::now() + kHangUpGrace;
+        }
+        if (kill_at != kNoDeadline && Clock::now() >= kill_at) {
+            kill(child, SIGKILL);
+            kill_at = kNoDeadline;
         }
         const pid_t ended = retry_on_eintr([&] { return waitpid(child, &status, WNOHANG); });
         if (ended != 0) break;  // it has ended, or it cannot be waited for
-        wait_for_change(child_handle);
+        if (wait_for_change(child_handle, terminal, milliseconds_until(kill_at))) {
+            terminal = -1;  // it stays gone, and poll would report it at once from now on
+            note_hang_up();
+        }
     }
     if (child_handle >= 0) close(child_handle);
     return status;

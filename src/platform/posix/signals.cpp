@@ -16,6 +16,8 @@ namespace {
 
 volatile sig_atomic_t pending_termination = 0;
 volatile sig_atomic_t pending_breaks = 0;
+volatile sig_atomic_t pending_continue = 0;
+volatile sig_atomic_t pending_window_size_change = 0;
 TerminationHook termination_hook = nullptr;
 int wake_pipe[2] = {-1, -1};
 
@@ -74,6 +76,38 @@ void handle(int signal_number, void (*handler)(int)) {
     sigaction(signal_number, &action, nullptr);
 }
 
+// Going on after a stop: the terminal is taken again, and what the
+// program shows is drawn again.
+void went_on() {
+    tty_take_back_after_stop();
+    pending_continue = 1;
+    pending_window_size_change = 1;
+    wake_up();
+}
+
+void on_continue(int) {
+    const int saved = errno;
+    went_on();
+    errno = saved;
+}
+
+// The stop itself is the default action's, raised again with the handler
+// out of the way. raise() returns once the program goes on, or at once when
+// its process group is orphaned and the stop is not carried out.
+void on_stop(int signal_number) {
+    const int saved = errno;
+    restore_terminal_from_signal_handler();
+    signal(signal_number, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal_number);
+    handle(signal_number, on_stop);
+    went_on();
+    errno = saved;
+}
+
 void open_wake_pipe() {
     if (wake_pipe[0] >= 0) return;
     if (pipe(wake_pipe) != 0) return;
@@ -102,6 +136,8 @@ void install_signal_handlers(TerminationHook hook) {
     open_wake_pipe();
     for (int s : terminating_signals()) handle(s, on_terminate);
     handle(SIGINT, on_interrupt);
+    handle(SIGTSTP, on_stop);
+    handle(SIGCONT, on_continue);
     signal(SIGPIPE, SIG_IGN);  // a closed pipe on standard output is a failed write, ignored
     handle(SIGABRT, on_fatal);
     if (!kSanitizerOwnsCrashes) {
@@ -126,8 +162,46 @@ void check_termination() {
 int pending_termination_signal() { return pending_termination; }
 
 void hang_up() {
-    pending_termination = SIGHUP;
+    note_hang_up();
     check_termination();
+}
+
+void note_hang_up() { pending_termination = SIGHUP; }
+
+namespace {
+
+bool ends_without_core(int signal_number) {
+    switch (signal_number) {
+        case SIGHUP:
+        case SIGINT:
+        case SIGKILL:
+        case SIGPIPE:
+        case SIGALRM:
+        case SIGTERM:
+        case SIGUSR1:
+        case SIGUSR2:
+        case SIGIO:
+        case SIGPROF:
+        case SIGVTALRM:
+        case SIGPWR:
+#ifdef SIGSTKFLT
+        case SIGSTKFLT:
+#endif
+            return true;
+        default: return signal_number >= SIGRTMIN && signal_number <= SIGRTMAX;
+    }
+}
+
+}  // namespace
+
+void end_by_signal(int signal_number) {
+    if (!ends_without_core(signal_number)) return;
+    signal(signal_number, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal_number);
 }
 
 std::string signal_description(int signal_number) {
@@ -148,7 +222,7 @@ void restore_interactive_signals() {
 void reset_signals_in_child() {
     for (int s : terminating_signals()) signal(s, SIG_DFL);
     for (int s : kCrashSignals) signal(s, SIG_DFL);
-    for (int s : {SIGINT, SIGPIPE, SIGXFSZ, SIGWINCH}) signal(s, SIG_DFL);
+    for (int s : {SIGINT, SIGPIPE, SIGXFSZ, SIGWINCH, SIGTSTP, SIGCONT}) signal(s, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -163,8 +237,6 @@ void drain_signal_wake_fd() {
 }
 
 namespace {
-
-volatile sig_atomic_t pending_window_size_change = 0;
 
 void on_window_size_change(int) {
     pending_window_size_change = 1;
@@ -182,5 +254,11 @@ bool take_window_size_change() {
 }
 
 bool window_size_change_pending() { return pending_window_size_change != 0; }
+
+bool take_continue() {
+    if (pending_continue == 0) return false;
+    pending_continue = 0;
+    return true;
+}
 
 }  // namespace platform

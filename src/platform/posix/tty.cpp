@@ -20,6 +20,7 @@ bool stdin_terminal = false;
 bool stdout_terminal = false;
 
 struct termios user_mode {};
+struct termios raw_mode {};
 bool have_user_mode = false;
 volatile bool raw_active = false;
 volatile bool display_used = false;
@@ -51,6 +52,7 @@ void enter_raw() {
     raw.c_cflag = (raw.c_cflag & ~tcflag_t(CSIZE | PARENB)) | CS8;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    raw_mode = raw;
     // TCSADRAIN, not TCSAFLUSH: keys typed ahead must not be lost.
     if (tcsetattr(terminal, TCSADRAIN, &raw) == 0) raw_active = true;
 }
@@ -65,6 +67,11 @@ void put_back_user_mode() {
 void tty_set_mode(TerminalMode mode) {
     if (mode == TerminalMode::raw) enter_raw();
     else put_back_user_mode();
+}
+
+void tty_take_back_after_stop() {
+    if (terminal < 0 || !raw_active || tcgetpgrp(terminal) != getpgrp()) return;
+    tcsetattr(terminal, TCSADRAIN, &raw_mode);
 }
 
 void tty_reset_mode() {
