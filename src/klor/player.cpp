@@ -34,7 +34,7 @@ void decode_into(VocDecoder& decoder, FormatConverter& converter, const std::fun
 
 Played play_voc(std::istream& file, SoundSink& sink, EndlessRepeat endless, const std::function<void()>& started) {
     VocDecoder decoder(file, endless);
-    FormatConverter converter(sink, decoder.sound_format());
+    FormatConverter converter(sink);
     // Damage found mid-way still lets the sound before it be heard in full,
     // the converter's last frames included.
     try {

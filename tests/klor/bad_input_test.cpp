@@ -24,6 +24,12 @@ Bytes plus(Bytes bytes, const Bytes& tail) {
 
 const Bytes kGood = Voc().sound(k10000Hz, 0, {129, 130}).end().bytes();
 
+Bytes repeats_nested(unsigned depth) {
+    Voc voc;
+    for (unsigned i = 0; i < depth; ++i) voc.repeat(1);
+    return voc.sound(k10000Hz, 0, {129}).bytes();
+}
+
 void expect_one_line_about_the_file(const Outcome& run) {
     EXPECT_EQ(run.err.rfind("klor: BAD.VOC: ", 0), 0u) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
@@ -64,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"NoChannels", Voc().new_sound(8000, 8, 0, 0, {1}).bytes(), "channel count 0"},
         BadFile{"NoRate", Voc().new_sound(0, 8, 1, 0, {1}).bytes(), "sample rate 0"},
         BadFile{"ContinuationOfNothing", Voc().more({1, 2}).bytes(), "continues no sound"},
-        BadFile{"RepeatInsideRepeat", Voc().repeat(1).repeat(1).sound(k10000Hz, 0, {1}).repeat_end().bytes(),
-                "repeat inside a repeat"}),
+        BadFile{"RepeatsNestedTooDeep", repeats_nested(65), "block 6 at byte 410: repeats nested more than 64 deep"}),
     klordeck::testing_support::CaseName{});
 
 // A file cut anywhere, and other files that other players take: the frames
