@@ -99,12 +99,16 @@ void FormatConverter::write(std::span<const std::int16_t> samples) {
     sink_.play(samples);
 }
 
-void FormatConverter::finish() {
+void FormatConverter::drain() {
     if (!output_ && first_silence_) {
         output_ = first_silence_;
         play_waiting_silence();
     }
     end_conversion();
+}
+
+void FormatConverter::finish() {
+    drain();
     sink_.finish();
 }
 

@@ -26,7 +26,10 @@ public:
 
     // Throws OutputError.
     void play(const Chunk& chunk);
-    // Plays what the rate converter still holds and ends the sound.
+    // Plays what is still held back: silences waiting for a sound, and the
+    // rate converter's last frames.
+    void drain();
+    // Drains and ends the sound.
     void finish();
 
     // True once the sink has taken sound.

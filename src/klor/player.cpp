@@ -36,14 +36,15 @@ Played play_voc(std::istream& file, SoundSink& sink, EndlessRepeat endless, cons
     VocDecoder decoder(file, endless);
     FormatConverter converter(sink);
     // Damage found mid-way still lets the sound before it be heard in full,
-    // the converter's last frames included.
+    // the converter's last frames included; but the sound is not finished,
+    // so a file written from it is not put in place.
     try {
         decode_into(decoder, converter, started);
     } catch (const VocError&) {
-        converter.finish();
+        converter.drain();
         throw;
     } catch (const FileError&) {
-        converter.finish();
+        converter.drain();
         throw;
     }
     converter.finish();
@@ -59,6 +60,15 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     }
     const std::string file_name = shown(path->string());
     const bool to_file = !options.wav_path.empty();
+    const bool to_stdout = options.wav_path == WavWriter::kStandardOutput;
+    std::error_code ec;
+    if (to_file && !to_stdout && std::filesystem::equivalent(*path, options.wav_path, ec)) {
+        err << "klor: " << shown(options.wav_path) << ": is the sound file " << file_name
+            << " itself; write the WAV elsewhere\n";
+        return kBadUsage;
+    }
+    // With the WAV on standard output, what klor says goes to standard error.
+    std::ostream& said = to_stdout ? err : out;
     Played played;
     try {
         auto in = open_sound_file(*path);
@@ -67,9 +77,10 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         auto sink = make_sink(options);
         played = play_voc(in, *sink, to_file ? EndlessRepeat::Once : EndlessRepeat::Forever, [&] {
             if (options.quiet) return;
-            if (to_file) out << "Writing " << file_name << " to " << shown(options.wav_path) << "\n";
-            else out << "Playing " << file_name << "\n";
-            out.flush();
+            if (to_stdout) said << "Writing " << file_name << " to standard output\n";
+            else if (to_file) said << "Writing " << file_name << " to " << shown(options.wav_path) << "\n";
+            else said << "Playing " << file_name << "\n";
+            said.flush();
         });
     } catch (const FileError& e) {
         err << "klor: " << file_name << ": " << e.what() << "\n";

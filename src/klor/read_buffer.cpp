@@ -1,28 +1,42 @@
 #include "klor/read_buffer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "klor/sound_file.h"
 
 namespace klor {
 
+namespace {
+
+// The system's reason where the library left one.
+[[noreturn]] void cannot_read() {
+    const int error = errno;
+    throw FileError(error ? std::string("cannot read the file: ") + std::strerror(error) : "cannot read the file");
+}
+
+}  // namespace
+
 ReadBuffer::ReadBuffer(std::istream& in) : in_(in), bytes_(kCapacity) {
+    errno = 0;
     in_.seekg(0, std::ios::end);
     const auto end = in_.tellg();
-    if (end < 0) throw FileError("cannot read the file");
+    if (end < 0) cannot_read();
     size_ = static_cast<std::uint64_t>(end);
-    if (!in_.seekg(0)) throw FileError("cannot read the file");
+    if (!in_.seekg(0)) cannot_read();
 }
 
 std::size_t ReadBuffer::read_file(std::uint64_t at, std::uint8_t* to, std::size_t count) {
+    errno = 0;
     if (at != file_pos_ || !in_.good()) {
         in_.clear();
-        if (!in_.seekg(static_cast<std::streamoff>(at))) throw FileError("cannot read the file");
+        if (!in_.seekg(static_cast<std::streamoff>(at))) cannot_read();
         file_pos_ = at;
     }
     in_.read(reinterpret_cast<char*>(to), static_cast<std::streamsize>(count));
-    if (in_.bad()) throw FileError("cannot read the file");
+    if (in_.bad()) cannot_read();
     const auto got = static_cast<std::size_t>(in_.gcount());
     if (got < count) in_.clear();  // the end of the file, which may be sought away from
     file_pos_ += got;

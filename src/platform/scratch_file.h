@@ -5,8 +5,8 @@
 //
 // The scratch file is locked for as long as its writer holds it open, so a
 // scratch file that nobody holds is one that a run which ended before it
-// finished (a crash, SIGKILL) left behind. Used inside the platform layer
-// only.
+// finished (a crash, SIGKILL) left behind. Used inside the platform layer,
+// and by the player for the WAV files it writes.
 #pragma once
 
 #include <string>

@@ -91,12 +91,32 @@ struct Damaged {
 void PrintTo(const Damaged& c, std::ostream* out) { *out << c.name; }
 class DamagedFile : public testing::TestWithParam<Damaged> {};
 
+// The frames the decoder gives before it meets the damage, if any.
+std::uint64_t frames_before_damage(const Bytes& file) {
+    auto in = stream_of(file);
+    std::uint64_t frames = 0;
+    try {
+        VocDecoder decoder(in);
+        for (Chunk chunk; decoder.next(chunk);) frames += chunk.frames();
+    } catch (const VocError&) {}
+    return frames;
+}
+
+// At a device the sound before the damage is heard; a WAV file is written
+// only from a whole sound.
 TEST_P(DamagedFile, PlaysEveryWholeFrameItHolds) {
-    const Wav played = play_to_wav(GetParam().file, "BAD");
-    EXPECT_EQ(played.run.status, GetParam().status) << played.run.err;
-    EXPECT_EQ(played.info.frames, GetParam().frames);
-    if (GetParam().status == 0) EXPECT_EQ(played.run.err, "");
-    else expect_one_line_about_the_file(played.run);
+    EXPECT_EQ(frames_before_damage(GetParam().file), GetParam().frames);
+    ScratchFolder dir;
+    dir.write("BAD.VOC", GetParam().file);
+    const Outcome run = run_klor(dir.path(), {"-o", "out.wav", "BAD"});
+    EXPECT_EQ(run.status, GetParam().status) << run.err;
+    if (GetParam().status == 0) {
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(sox_info(dir.path() / "out.wav").frames, GetParam().frames);
+    } else {
+        expect_one_line_about_the_file(run);
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.wav"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

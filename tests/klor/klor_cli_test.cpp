@@ -81,10 +81,10 @@ TEST(Klor, OutputErrorsGiveStatusFour) {
         std::initializer_list<std::string> args;
         const char* message;
     };
-    for (const auto& c :
-         {Case{{"-o", "no/such/folder/out.wav", "BEEP"}, "klor: cannot create no/such/folder/out.wav\n"},
-          Case{{"-d", "nosuch", "BEEP"}, "klor: no such sound driver: nosuch\n"},
-          Case{{"-d", "wav", "BEEP"}, "klor: the wav driver only writes files; use -o FILE.wav\n"}}) {
+    for (const auto& c : {Case{{"-o", "no/such/folder/out.wav", "BEEP"},
+                               "klor: cannot create no/such/folder/out.wav: No such file or directory\n"},
+                          Case{{"-d", "nosuch", "BEEP"}, "klor: no such sound driver: nosuch\n"},
+                          Case{{"-d", "wav", "BEEP"}, "klor: the wav driver only writes files; use -o FILE.wav\n"}}) {
         const Outcome run = run_klor(dir.path(), c.args);
         EXPECT_EQ(run.status, 4) << c.message;
         EXPECT_EQ(run.err, c.message);
@@ -197,7 +197,7 @@ TEST(Klor, NamesAreShownWithControlBytesEscaped) {
     EXPECT_EQ(played.out, "Playing A\\x09B\\x7F.VOC\n");
     const Outcome wav = run_klor(dir.path(), {"-o", "no/\x1B[2J/x.wav", "A\tB\x7F"});
     EXPECT_EQ(wav.status, 4);
-    EXPECT_EQ(wav.err, "klor: cannot create no/\\x1B[2J/x.wav\n");
+    EXPECT_EQ(wav.err, "klor: cannot create no/\\x1B[2J/x.wav: No such file or directory\n");
     const Outcome driver = run_klor(dir.path(), {"-d", "\x1B[2J", "A\tB\x7F"});
     EXPECT_EQ(driver.status, 4);
     EXPECT_EQ(driver.err, "klor: no such sound driver: \\x1B[2J\n");

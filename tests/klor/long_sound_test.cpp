@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Sox, LongSoxFile,
 struct Wrapped {
     const char* name;
     Bytes file;
-    std::uint64_t frames;
+    std::uint64_t frames;  // in the WAV; none is written from damage
     int status;
 };
 void PrintTo(const Wrapped& c, std::ostream* out) { *out << c.name; }
@@ -90,14 +90,15 @@ TEST_P(WrappedLength, IsTakenOnlyWhereItEndsTheFile) {
     dir.write("BIG.VOC", GetParam().file);
     const Outcome run = run_klor(dir.path(), {"-q", "-o", "out.wav", "BIG"});
     EXPECT_EQ(run.status, GetParam().status) << run.err;
-    EXPECT_EQ(wav_data(dir.path() / "out.wav").size() / 2, GetParam().frames);
+    if (GetParam().status == 0) EXPECT_EQ(wav_data(dir.path() / "out.wav").size() / 2, GetParam().frames);
+    else EXPECT_FALSE(fs::exists(dir.path() / "out.wav"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WrappedLength,
                          testing::Values(Wrapped{"AtTheTerminator", plus(wrapped_sound(), {0}), kWrap + 100, 0},
                                          Wrapped{"AtTheEndOfTheFile", wrapped_sound(), kWrap + 100, 0},
-                                         Wrapped{"ByteAfterTheTerminator", plus(wrapped_sound(), {0, 0x55}), 100, 3},
-                                         Wrapped{"OneByteShort", wrapped_sound(1), 100, 3},
+                                         Wrapped{"ByteAfterTheTerminator", plus(wrapped_sound(), {0, 0x55}), 0, 3},
+                                         Wrapped{"OneByteShort", wrapped_sound(1), 0, 3},
                                          Wrapped{"GoodBlocksAfterTheStatedEnd", good_blocks_after(), 100 + kWrap - 4,
                                                  0}),
                          klordeck::testing_support::CaseName{});
