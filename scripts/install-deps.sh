@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages that one kind of work needs, and does nothing
 # when they are all there already.
-#   build: the compiler, CMake and the sound libraries (libao, libsoxr), for
-#          building the two programs and for the demo
+#   build: the compiler, CMake and the sound libraries (libao, libpulse,
+#          libsoxr), for building the two programs and for the demo
 #   test:  what `make check` and `make bench` need besides: GoogleTest,
 #          clang for the fuzzers, tmux for the terminal tests, sox for the
 #          player's oracle, a private PulseAudio server for its sound, and
@@ -11,7 +11,7 @@
 #          made again by hand (examples/make.sh): it is not installed here.
 # usage: install-deps.sh build|test
 set -e
-BUILD_PACKAGES="cmake make g++ pkg-config libao-dev libsoxr-dev"
+BUILD_PACKAGES="cmake make g++ pkg-config libao-dev libpulse-dev libsoxr-dev"
 TEST_PACKAGES="$BUILD_PACKAGES libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format \
   tmux faketime sox libsox-fmt-all procps util-linux time \
   pulseaudio pulseaudio-utils libasound2-plugins"

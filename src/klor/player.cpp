@@ -5,6 +5,7 @@
 
 #include "klor/ao_sink.h"
 #include "klor/convert.h"
+#include "klor/pulse_sink.h"
 #include "klor/shown.h"
 #include "klor/sound_file.h"
 #include "klor/wav_writer.h"
@@ -12,9 +13,14 @@
 namespace klor {
 namespace {
 
+// The pulse output, named or libao's default, goes through libpulse's own
+// simple API, which keeps a buffer fit for a file player.
 std::unique_ptr<SoundSink> make_sink(const Options& options) {
     if (!options.wav_path.empty()) return std::make_unique<WavWriter>(options.wav_path);
-    return std::make_unique<AoSink>(options.driver);
+    if (options.driver == "pulse") return std::make_unique<PulseSink>();
+    auto ao = std::make_unique<AoSink>(options.driver);
+    if (options.driver.empty() && ao->driver_name() == "pulse") return std::make_unique<PulseSink>();
+    return ao;
 }
 
 // `started` runs once the sink has taken sound, so "Playing" is never
