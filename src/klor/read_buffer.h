@@ -13,7 +13,7 @@ namespace klor {
 
 class ReadBuffer {
 public:
-    static constexpr std::size_t kCapacity = 64 * 1024;
+    static constexpr std::size_t kCapacity = 256 * 1024;
 
     // `in` must be able to seek. Throws FileError.
     explicit ReadBuffer(std::istream& in);

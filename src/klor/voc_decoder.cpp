@@ -300,7 +300,7 @@ bool VocDecoder::decode_piece(Chunk& out) {
         block_cut_ = true;
     }
     out.format = format_;
-    out.samples.swap(partial_);
+    out.samples.assign(partial_.begin(), partial_.end());  // keeps the piece's room from the last time
     decoder_->decode(piece, out.samples);
     // A frame that the piece's end cuts in two waits for the next piece,
     // so that the channels never swap.
