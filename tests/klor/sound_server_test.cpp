@@ -166,17 +166,30 @@ double median(std::vector<double> v) {
 }
 
 // A file player needs few wake-ups: playing costs at most twice the CPU of
-// paplay on the same sound, run in turn with it, pair by pair.
+// paplay on the same sound, run in turn with it, pair by pair; through the
+// default driver (here libao's ALSA, whose PulseAudio plugin reaches the
+// server) and through the pulse driver.
 TEST_F(SoundServerTest, PlayingCostsAtMostTwiceWhatPaplayCosts) {
     if (KLOR_SANITIZED) GTEST_SKIP() << "CPU time is measured on the plain build";
     make_cd_tone(work_.path(), 3);
-    std::vector<double> ours, paplay;
-    for (int pair = 0; pair < 3; ++pair) {
-        ours.push_back(cpu_ms(server_, klor("-q TONE"), work_.path()));
-        paplay.push_back(cpu_ms(server_, "paplay tone.wav", work_.path()));
+    for (const char* driver : {"", "-d pulse "}) {
+        std::vector<double> ours, paplay;
+        for (int pair = 0; pair < 3; ++pair) {
+            ours.push_back(cpu_ms(server_, klor(std::string("-q ") + driver + "TONE"), work_.path()));
+            paplay.push_back(cpu_ms(server_, "paplay tone.wav", work_.path()));
+        }
+        EXPECT_GT(median(paplay), 0);
+        EXPECT_LE(median(ours), 2 * median(paplay))
+            << driver << "klor " << median(ours) << " ms, paplay " << median(paplay) << " ms";
     }
-    EXPECT_GT(median(paplay), 0);
-    EXPECT_LE(median(ours), 2 * median(paplay)) << "klor " << median(ours) << " ms, paplay " << median(paplay) << " ms";
+}
+
+TEST_F(SoundServerTest, ThePulseDriverPlaysTheSound) {
+    fs::copy_file(kExamples / "CHORD.VOC", work_.path() / "CHORD.VOC");
+    const Outcome run = play_recorded(klor("-d pulse CHORD"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Playing CHORD.VOC\n");
+    expect_recording_holds(server_.recording(), reference_of(kExamples / "CHORD.VOC", work_.path()), "CHORD");
 }
 
 // The sound starts at once and Ctrl-C silences it at once: what is heard
