@@ -19,13 +19,15 @@ namespace {
 
 }  // namespace
 
-ReadBuffer::ReadBuffer(std::istream& in) : in_(in), bytes_(kCapacity) {
+ReadBuffer::ReadBuffer(std::istream& in) : in_(in) {
     errno = 0;
     in_.seekg(0, std::ios::end);
     const auto end = in_.tellg();
     if (end < 0) cannot_read();
     size_ = static_cast<std::uint64_t>(end);
     if (!in_.seekg(0)) cannot_read();
+    // No more than the file: a short sound takes little memory.
+    bytes_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kCapacity, size_)));
 }
 
 std::size_t ReadBuffer::read_file(std::uint64_t at, std::uint8_t* to, std::size_t count) {
@@ -54,7 +56,7 @@ void ReadBuffer::refill(std::uint64_t at) {
         held_ = 0;
     }
     start_ = at;
-    held_ += read_file(start_ + held_, bytes_.data() + held_, kCapacity - held_);
+    held_ += read_file(start_ + held_, bytes_.data() + held_, bytes_.size() - held_);
 }
 
 std::span<const std::uint8_t> ReadBuffer::view(std::uint64_t at, std::size_t count) {
