@@ -1,6 +1,7 @@
 #include "klor/wav_writer.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,36 @@ void put32(std::array<char, kHeaderBytes>& h, std::size_t at, std::uint64_t v) {
 
 std::string reason(int error) { return std::strerror(error); }
 
+// A signal that ends the run while the WAV is being written (Ctrl-C above
+// all) takes the unfinished file with it, and then ends the run as it
+// would have: the shell still sees the signal.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+char g_unfinished[4096];
+volatile sig_atomic_t g_armed = 0;
+
+extern "C" void remove_unfinished_and_end(int signal_number) {
+    if (g_armed) unlink(g_unfinished);
+    ::signal(signal_number, SIG_DFL);
+    raise(signal_number);
+}
+
+void remove_on_ending_signals(const std::string& path) {
+    if (path.size() >= sizeof g_unfinished) return;  // left for the next run to remove
+    std::memcpy(g_unfinished, path.c_str(), path.size() + 1);
+    g_armed = 1;
+    for (const int s : kEndingSignals) {
+        struct sigaction old {};
+        sigaction(s, nullptr, &old);
+        if (old.sa_handler == SIG_IGN) continue;  // ignored (a background job), so it ends nothing
+        struct sigaction now {};
+        now.sa_handler = remove_unfinished_and_end;
+        sigemptyset(&now.sa_mask);
+        sigaction(s, &now, nullptr);
+    }
+}
+
+void keep_on_ending_signals() { g_armed = 0; }
+
 // A regular file opened without O_APPEND: a header written back at the
 // start lands there.
 bool seekable(int fd, std::uint64_t& at) {
@@ -58,9 +89,13 @@ WavWriter::WavWriter(const std::filesystem::path& path) : name_(shown(path.strin
         throw OutputError("cannot create " + name_ + ": " + reason(error));
     fd_ = scratch_.fd;
     can_seek_ = true;
+    remove_on_ending_signals(scratch_.path);
 }
 
-WavWriter::~WavWriter() { platform::remove_scratch_file(scratch_); }
+WavWriter::~WavWriter() {
+    platform::remove_scratch_file(scratch_);
+    keep_on_ending_signals();
+}
 
 void WavWriter::fail_writing(int error) const { throw OutputError("cannot write " + name_ + ": " + reason(error)); }
 
@@ -139,7 +174,9 @@ void WavWriter::finish() {
     }
     if (scratch_.fd < 0) return;
     fd_ = -1;
-    if (const int error = platform::put_scratch_file_in_place(scratch_)) fail_writing(error);
+    const int error = platform::put_scratch_file_in_place(scratch_);
+    keep_on_ending_signals();
+    if (error) fail_writing(error);
 }
 
 }  // namespace klor

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <fstream>
 #include <set>
 
 #include "klor/support.h"
@@ -86,6 +87,51 @@ TEST(WavOutput, MessagesCarryTheSystemsReason) {
         EXPECT_EQ(run.err, std::string("klor: cannot create ") + c.output + ": " + c.reason + "\n");
     }
     fs::permissions(dir.path() / "locked", fs::perms::owner_all);
+}
+
+// An hour of CD stereo in a block 9 and continuation blocks, the samples
+// the file's holes: only the block headers are written.
+void write_hour_of_silence(const fs::path& file) {
+    constexpr std::uint64_t kBlock = 0xFFFFFC;  // whole frames in a 24-bit length
+    const Bytes start = Voc().new_sound(44100, 16, 2, 4, {}).bytes();
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(start.data()), static_cast<std::streamsize>(start.size()));
+    const auto header = [&](std::uint64_t at, unsigned type, std::uint64_t length) {
+        const char h[4] = {static_cast<char>(type), static_cast<char>(length & 0xFF),
+                           static_cast<char>((length >> 8) & 0xFF), static_cast<char>(length >> 16)};
+        out.seekp(static_cast<std::streamoff>(at));
+        out.write(h, 4);
+    };
+    std::uint64_t left = 3600ull * 44100 * 4;
+    header(26, 9, kBlock);
+    std::uint64_t at = 30 + kBlock;
+    for (left -= kBlock - 12; left > 0;) {
+        const std::uint64_t data = std::min(left, kBlock);
+        header(at, 2, data);
+        at += 4 + data;
+        left -= data;
+    }
+    out.seekp(static_cast<std::streamoff>(at));
+    out.put(0);
+}
+
+// A signal that ends klor while it writes takes the unfinished file with
+// it, and klor still ends by the signal, as the shell expects.
+TEST(WavOutput, ASignalWhileWritingLeavesTheEarlierOutput) {
+    ScratchFolder dir;
+    write_hour_of_silence(dir.path() / "LONG.VOC");
+    for (const auto& [signal, status] : {std::pair{"INT", 130}, std::pair{"TERM", 143}}) {
+        klordeck::testing_support::write_file(dir.path() / "out.wav", std::string(kEarlier));
+        // The shell has a background job ignore SIGINT; env gives it back its
+        // default. klor is stopped part-way through the hour, then ended.
+        const Outcome run = run_shell(std::string("env --default-signal=INT ") + KLOR_BINARY +
+                                          " -q -o out.wav LONG & sleep 0.2; kill -STOP $!; kill -" + signal +
+                                          " $!; kill -CONT $!; wait $!",
+                                      dir.path());
+        EXPECT_EQ(run.status, status) << signal;
+        EXPECT_TRUE(read_file(dir.path() / "out.wav") == kEarlier) << signal << ": out.wav was replaced";
+        EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"LONG.VOC", "out.wav"})) << signal;
+    }
 }
 
 // Into a pipe the header says "length unknown", as streaming writers do;
