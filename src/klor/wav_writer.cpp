@@ -84,6 +84,9 @@ WavWriter::WavWriter(const std::filesystem::path& path) : name_(shown(path.strin
         return;
     }
     const std::string target = platform::final_target(path.string());
+    // Said at once, rather than when the whole sound has been written.
+    std::error_code ec;
+    if (std::filesystem::is_directory(target, ec)) throw OutputError("cannot create " + name_ + ": " + reason(EISDIR));
     platform::remove_abandoned_scratch_files_beside(target);
     if (const int error = platform::create_scratch_file(target, scratch_))
         throw OutputError("cannot create " + name_ + ": " + reason(error));

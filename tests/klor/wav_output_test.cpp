@@ -79,8 +79,9 @@ TEST(WavOutput, MessagesCarryTheSystemsReason) {
         const char* output;
         const char* reason;
     };
-    for (const auto& c : {Case{"/nonexistent/x.wav", "No such file or directory"},
-                          Case{"BEEP.VOC/x.wav", "Not a directory"}, Case{"locked/x.wav", "Permission denied"}}) {
+    for (const auto& c :
+         {Case{"/nonexistent/x.wav", "No such file or directory"}, Case{"BEEP.VOC/x.wav", "Not a directory"},
+          Case{"locked", "Is a directory"}, Case{"locked/x.wav", "Permission denied"}}) {
         if (std::string(c.reason) == "Permission denied" && geteuid() == 0) continue;  // root may write anywhere
         const Outcome run = run_klor(dir.path(), {"-q", "-o", c.output, "BEEP"});
         EXPECT_EQ(run.status, 4) << c.output;
