@@ -106,6 +106,18 @@ TEST(VocBlocks, NestedRepeatsPlayAsNestedLoops) {
     }
 }
 
+// The file is read forward through a buffer; a repeat whose body is longer
+// than the buffer goes back to a part of the file that it no longer holds.
+TEST(VocBlocks, ARepeatGoesBackPastTheReadBuffer) {
+    const Bytes body = random_bytes(300'000, 3);
+    const auto file = Voc().sound(k10000Hz, 0, {129}).repeat(1).sound(k10000Hz, 0, body).repeat_end().end();
+    Samples once;
+    for (auto b : body) once.push_back(static_cast<std::int16_t>((b - 128) * 256));
+    Samples expected{256};
+    for (int pass = 0; pass < 2; ++pass) expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_TRUE(samples_of(decode_all(file.bytes())) == expected);
+}
+
 // At a sound device an endless inner repeat plays until the user stops it:
 // the outer repeat's later sound never comes.
 TEST(VocBlocks, EndlessInnerRepeatNeverEnds) {
