@@ -2,10 +2,10 @@
 # Installs the Debian packages that one kind of work needs, with one line
 # that says what it does (apt-get's own output goes to a log, shown only if
 # it fails).
-#   build: the compiler, CMake, the sound libraries (libao, libsoxr),
-#          terminfo (libtinfo, from libncurses-dev) and the libraries that
-#          keep a replaced file's access control list and extended
-#          attributes (libacl, libattr), for building the two
+#   build: the compiler, CMake, the sound libraries (libao, libpulse,
+#          libsoxr), terminfo (libtinfo, from libncurses-dev) and the
+#          libraries that keep a replaced file's access control list and
+#          extended attributes (libacl, libattr), for building the two
 #          programs and for the demo
 #   deb:   what building needs and dpkg-dev and file, with which CPack works
 #          out the package's dependencies (make deb)
@@ -22,7 +22,7 @@
 # that kind that are missing, on one line, and ends with status 0.
 # usage: install-deps.sh [missing] build|deb|test
 set -e
-BUILD_PACKAGES="cmake make g++ pkg-config libao-dev libsoxr-dev libncurses-dev libacl1-dev libattr1-dev"
+BUILD_PACKAGES="cmake make g++ pkg-config libao-dev libpulse-dev libsoxr-dev libncurses-dev libacl1-dev libattr1-dev"
 DEB_PACKAGES="$BUILD_PACKAGES dpkg-dev file"
 TEST_PACKAGES="$DEB_PACKAGES libgtest-dev libgmock-dev clang clang-format \
   tmux faketime sox libsox-fmt-all procps util-linux time locales mandoc acl attr strace \

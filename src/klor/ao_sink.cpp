@@ -11,6 +11,17 @@
 namespace klor {
 namespace {
 
+// libao's ALSA driver keeps a buffer of a few milliseconds, which a file
+// player refills hundreds of times a second; through ALSA's PulseAudio
+// plugin each refill is a round of wake-ups between threads. A second of
+// buffer costs a tenth of that, and the sound still starts at once: the
+// buffer fills as fast as the file decodes.
+ao_option* options_for(const std::string& driver) {
+    ao_option* options = nullptr;
+    if (driver == "alsa") ao_append_option(&options, "buffer_time", "1000");  // milliseconds
+    return options;
+}
+
 std::string open_failure(int error, const std::string& driver) {
     switch (error) {
         case AO_ENOTLIVE: return "the " + driver + " driver only writes files; use -o FILE.wav";
@@ -54,9 +65,11 @@ void AoSink::start(Format format) {
     f.rate = static_cast<int>(format.rate);
     f.channels = static_cast<int>(format.channels);
     f.byte_format = AO_FMT_NATIVE;
-    device_ = ao_open_live(driver_id_, &f, nullptr);
+    ao_option* options = options_for(driver_name_);
+    device_ = ao_open_live(driver_id_, &f, options);
+    const int error = errno;
+    ao_free_options(options);
     if (!device_) {
-        const int error = errno;
         if (error == AO_ENOTLIVE || error == AO_ENODRIVER) throw OutputError(open_failure(error, driver_name_));
         throw NoDeviceError(open_failure(error, driver_name_));
     }

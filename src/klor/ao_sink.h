@@ -25,6 +25,9 @@ public:
     AoSink(const AoSink&) = delete;
     AoSink& operator=(const AoSink&) = delete;
 
+    // The driver's short name ("alsa", "pulse", ...).
+    const std::string& driver_name() const { return driver_name_; }
+
     // Opens the device once for the whole sound: reopening it would leave a
     // gap that can be heard.
     void start(Format format) override;

@@ -1,5 +1,8 @@
 #include "klor/codec.h"
 
+#include <bit>
+#include <cstring>
+
 namespace klor {
 namespace {
 
@@ -46,6 +49,16 @@ std::int16_t mulaw_to_linear(std::uint8_t code) {
     return static_cast<std::int16_t>((bits & 0x80) ? 0x84 - value : value - 0x84);
 }
 
+// 16-bit little-endian PCM on a little-endian machine is already what the
+// output takes: it is copied as it is, not sample by sample.
+void SampleDecoder::copy_pcm16(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& out) {
+    const std::size_t samples = bytes.size() / 2;
+    const std::size_t old = out.size();
+    out.resize(old + samples);
+    std::memcpy(out.data() + old, bytes.data(), samples * 2);
+    if (bytes.size() % 2 != 0) low_byte_ = bytes.back();
+}
+
 SampleDecoder::SampleDecoder(Codec codec, unsigned channels)
     : codec_(codec), adpcm8_(adpcm8_width(codec)), adpcm16_(channels) {}
 
@@ -55,6 +68,10 @@ void SampleDecoder::decode(std::span<const std::uint8_t> bytes, std::vector<std:
             for (auto b : bytes) out.push_back(widen(b));
             break;
         case Codec::Pcm16:
+            if (!low_byte_ && std::endian::native == std::endian::little) {
+                copy_pcm16(bytes, out);
+                break;
+            }
             for (auto b : bytes) {
                 if (!low_byte_) {
                     low_byte_ = b;

@@ -38,6 +38,8 @@ public:
     void decode(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& out);
 
 private:
+    void copy_pcm16(std::span<const std::uint8_t> bytes, std::vector<std::int16_t>& out);
+
     Codec codec_;
     Adpcm8 adpcm8_;
     Adpcm16 adpcm16_;

@@ -30,18 +30,31 @@ void map_channels(std::span<const std::int16_t> samples, unsigned from, unsigned
     }
 }
 
-FormatConverter::FormatConverter(SoundSink& sink, std::optional<Format> output) : sink_(sink), output_(output) {}
+FormatConverter::FormatConverter(SoundSink& sink) : sink_(sink) {}
 
 void FormatConverter::play(const Chunk& chunk) {
     if (chunk.samples.empty()) return;
-    if (!output_) output_ = Format{chunk.format.rate, chunk.silence ? 1u : chunk.format.channels};
-    if (chunk.silence) play_silence(chunk);
-    else play_sound(chunk);
+    if (chunk.silence && !output_) {
+        if (!first_silence_) first_silence_ = Format{chunk.format.rate, 1};
+        waiting_silence_[chunk.format.rate] += chunk.frames();
+        return;
+    }
+    if (chunk.silence) return play_silence(chunk.frames(), chunk.format.rate);
+    if (!output_) {
+        output_ = chunk.format;
+        play_waiting_silence();
+    }
+    play_sound(chunk);
 }
 
-void FormatConverter::play_silence(const Chunk& chunk) {
+void FormatConverter::play_waiting_silence() {
+    for (const auto& [rate, frames] : waiting_silence_) play_silence(frames, rate);
+    waiting_silence_.clear();
+}
+
+void FormatConverter::play_silence(std::uint64_t frames_in, std::uint32_t rate) {
     end_conversion();
-    const double exact = static_cast<double>(chunk.frames()) * output_->rate / chunk.format.rate + silence_carry_;
+    const double exact = static_cast<double>(frames_in) * output_->rate / rate + silence_carry_;
     auto frames = static_cast<std::uint64_t>(std::floor(exact));
     silence_carry_ = exact - static_cast<double>(frames);
     zeros_.assign(std::min<std::uint64_t>(frames, kSilenceFrames) * output_->channels, 0);
@@ -86,8 +99,16 @@ void FormatConverter::write(std::span<const std::int16_t> samples) {
     sink_.play(samples);
 }
 
-void FormatConverter::finish() {
+void FormatConverter::drain() {
+    if (!output_ && first_silence_) {
+        output_ = first_silence_;
+        play_waiting_silence();
+    }
     end_conversion();
+}
+
+void FormatConverter::finish() {
+    drain();
     sink_.finish();
 }
 

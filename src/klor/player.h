@@ -26,7 +26,8 @@ struct Played {
 
 // Decodes the whole file into `sink`, in the format of its first sound
 // block; `started` runs once, when the sink first takes sound. Throws
-// VocError and FileError after playing the sound before the damage, and
+// VocError and FileError after handing the sink the sound before the damage
+// (without finishing it: a sink that goes unfinished leaves no file), and
 // OutputError.
 Played play_voc(
     std::istream& file, SoundSink& sink, EndlessRepeat endless, const std::function<void()>& started = [] {});

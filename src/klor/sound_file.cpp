@@ -1,6 +1,8 @@
 #include "klor/sound_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/ascii_case.h"
@@ -48,8 +50,10 @@ std::optional<fs::path> find_sound_file(const std::string& name) {
 }
 
 std::ifstream open_sound_file(const fs::path& path) {
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError("cannot open the file");
+    if (!in)
+        throw FileError(errno ? std::string("cannot open the file: ") + std::strerror(errno) : "cannot open the file");
     return in;
 }
 

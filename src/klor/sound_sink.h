@@ -25,7 +25,8 @@ public:
     // Plays or stores interleaved frames of that format. Throws OutputError.
     virtual void play(std::span<const std::int16_t> samples) = 0;
     // Ends the sound once it has been played in full; a sink that was never
-    // started ends with no sound. Throws OutputError.
+    // started ends with no sound. Throws OutputError. A sink destroyed
+    // without it plays what it was given (a device) or leaves no file.
     virtual void finish() = 0;
 };
 

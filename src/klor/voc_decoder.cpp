@@ -18,8 +18,10 @@ constexpr unsigned kEndless = 0xFFFF;
 constexpr unsigned kMaxRate = 1'000'000;  // what a one-byte time constant can reach
 // Bytes decoded at a time, so that playing starts at once and memory stays
 // small whatever the block's length.
-constexpr std::size_t kPieceBytes = 32 * 1024;
+constexpr std::size_t kPieceBytes = ReadBuffer::kCapacity;
 constexpr char kCutShort[] = "its length runs past the end of the file";
+// A 24-bit block length that some writers let wrap past 16 MiB.
+constexpr std::uint64_t kLengthWrap = std::uint64_t{1} << 24;
 
 enum BlockType : unsigned {
     kTerminator = 0,
@@ -60,20 +62,11 @@ Format extended_format(const std::uint8_t* fields) {
 // Block 9's first six fields: the rate, the sample size and the channels.
 Format new_sound_format(const std::uint8_t* fields) { return Format{le32(fields), fields[5]}; }
 
-bool playable(Format format) {
-    return format.channels >= 1 && format.channels <= 2 && format.rate > 0 && format.rate <= kMaxRate;
-}
-
 }  // namespace
 
-VocDecoder::VocDecoder(std::istream& in, EndlessRepeat endless) : in_(in), endless_(endless) {
-    in_.seekg(0, std::ios::end);
-    const auto end = in_.tellg();
-    if (end < 0) throw FileError("cannot read the file");
-    size_ = static_cast<std::uint64_t>(end);
-    if (!in_.seekg(0)) throw FileError("cannot read the file");
+VocDecoder::VocDecoder(std::istream& in, EndlessRepeat endless) : file_(in), size_(file_.size()), endless_(endless) {
     std::array<std::uint8_t, kHeaderSize> header{};
-    if (read_some(header.data(), header.size()) < header.size() ||
+    if (file_.read(0, header.data(), header.size()) < header.size() ||
         std::memcmp(header.data(), kSignature, kSignatureSize) != 0)
         throw VocError("not a VOC file (no \"Creative Voice File\" header)");
     // The check word after the version is not looked at: the signature is
@@ -83,57 +76,10 @@ VocDecoder::VocDecoder(std::istream& in, EndlessRepeat endless) : in_(in), endle
     if (header_size < kHeaderSize || header_size > size_)
         throw VocError("not a VOC file (header size " + std::to_string(header_size) + " is out of range)");
     next_block_ = header_size;
-    sound_format_ = find_sound_format();
 }
 
 void VocDecoder::fail(const std::string& what) const {
     throw VocError("block " + std::to_string(block_type_) + " at byte " + std::to_string(block_start_) + ": " + what);
-}
-
-std::size_t VocDecoder::read_some(std::uint8_t* to, std::size_t count) {
-    in_.read(reinterpret_cast<char*>(to), static_cast<std::streamsize>(count));
-    if (in_.bad()) throw FileError("cannot read the file");
-    const auto got = static_cast<std::size_t>(in_.gcount());
-    if (got < count) in_.clear();  // the end of the file, which may be sought away from
-    pos_ += got;
-    return got;
-}
-
-void VocDecoder::seek(std::uint64_t at) {
-    if (at == pos_ && in_.good()) return;
-    in_.clear();
-    if (!in_.seekg(static_cast<std::streamoff>(at))) throw FileError("cannot read the file");
-    pos_ = at;
-}
-
-std::size_t VocDecoder::peek(std::uint64_t at, std::uint8_t* to, std::size_t count) {
-    const std::uint64_t back = pos_;
-    seek(at);
-    const std::size_t got = read_some(to, count);
-    seek(back);
-    return got;
-}
-
-// Walks the block headers up to the first sound block without decoding or
-// repeating anything, so that a silence before it plays in its format.
-std::optional<Format> VocDecoder::find_sound_format() {
-    std::optional<Format> extended;
-    std::optional<Format> found;
-    std::array<std::uint8_t, 16> bytes{};  // a block header and up to 12 fields
-    for (std::uint64_t at = next_block_; at < size_ && !found;) {
-        const std::size_t got = peek(at, bytes.data(), bytes.size());
-        if (got < 4 || bytes[0] == kTerminator) break;
-        const std::uint64_t length = le24(bytes.data() + 1);
-        const std::uint8_t* fields = bytes.data() + 4;
-        const std::size_t have = std::min<std::uint64_t>(got - 4, length);
-        if (bytes[0] == kExtended && have >= 4) extended = extended_format(fields);
-        else if (bytes[0] == kSoundData && have >= 2) found = extended.value_or(sound_data_format(fields));
-        else if (bytes[0] == kNewSoundData && got - 4 >= 6) found = new_sound_format(fields);
-        else if (bytes[0] == kSoundData || bytes[0] == kNewSoundData) break;
-        at += 4 + length;
-    }
-    if (found && !playable(*found)) return std::nullopt;
-    return found;
 }
 
 bool VocDecoder::next(Chunk& out) {
@@ -156,10 +102,9 @@ bool VocDecoder::read_block(Chunk& out) {
         done_ = true;
         return false;
     }
-    seek(next_block_);
     block_start_ = next_block_;
     std::array<std::uint8_t, 4> header{};
-    const std::size_t got = read_some(header.data(), header.size());
+    const std::size_t got = file_.read(block_start_, header.data(), header.size());
     block_type_ = header[0];
     // Bytes after the last block that are too few for a block header end the
     // sound as a terminator would.
@@ -168,13 +113,14 @@ bool VocDecoder::read_block(Chunk& out) {
         return false;
     }
     const std::uint64_t length = le24(header.data() + 1);
-    const std::uint64_t body = pos_;
+    const std::uint64_t body = block_start_ + header.size();
+    pos_ = body;
     next_block_ = body + length;
     block_cut_ = next_block_ > size_;
 
     switch (block_type_) {
-        case kSoundData: sound_data(length); break;
-        case kContinuation: continuation(); break;
+        case kSoundData: sound_data(body, length); break;
+        case kContinuation: continuation(body, length); break;
         case kSilence: silence(length, out); return true;
         case kRepeatStart: repeat_start(length); break;
         case kRepeatEnd: repeat_end(); break;
@@ -187,7 +133,8 @@ bool VocDecoder::read_block(Chunk& out) {
 
 void VocDecoder::read_fields(std::uint8_t* fields, std::size_t count, std::uint64_t length, const char* too_short) {
     if (length < count) fail(too_short);
-    if (read_some(fields, count) < count) fail(kCutShort);
+    if (file_.read(pos_, fields, count) < count) fail(kCutShort);
+    pos_ += count;
 }
 
 void VocDecoder::start_sound(Format format, unsigned codec, std::uint64_t data) {
@@ -205,7 +152,7 @@ void VocDecoder::start_sound(Format format, unsigned codec, std::uint64_t data) 
     data_end_ = std::min(next_block_, size_);
 }
 
-void VocDecoder::sound_data(std::uint64_t length) {
+void VocDecoder::sound_data(std::uint64_t body, std::uint64_t length) {
     std::array<std::uint8_t, 2> fields{};
     read_fields(fields.data(), fields.size(), length, "too short for its time constant and codec");
     Format format = sound_data_format(fields.data());
@@ -215,6 +162,7 @@ void VocDecoder::sound_data(std::uint64_t length) {
         codec = extended_->codec;
         extended_.reset();
     }
+    mend_wrapped_length(body, length, 0);
     start_sound(format, codec, pos_);
 }
 
@@ -226,6 +174,9 @@ void VocDecoder::new_sound_data(std::uint64_t body, std::uint64_t length) {
     if (sox) {
         next_block_ = body + length + 8;
         block_cut_ = false;
+    } else {
+        mend_wrapped_length(body, length, 8);  // sox's own shortfall first
+        mend_wrapped_length(body, length, 0);
     }
     start_sound(new_sound_format(fields.data()), le16(fields.data() + 6), pos_);
 }
@@ -237,18 +188,54 @@ void VocDecoder::new_sound_data(std::uint64_t body, std::uint64_t length) {
 bool VocDecoder::written_by_sox(std::uint64_t body, std::uint64_t length) {
     const std::uint64_t stated_end = body + length;
     const std::uint64_t real_end = stated_end + 8;
-    if (real_end > size_) return false;
-    std::uint8_t last = kTerminator;
-    if (real_end != size_ && !(real_end + 1 == size_ && peek(real_end, &last, 1) == 1 && last == kTerminator))
-        return false;
+    if (real_end > size_ || !ends_the_file(real_end)) return false;
     if (length < 12) return true;
     std::array<std::uint8_t, 4> next{};
-    if (peek(stated_end, next.data(), next.size()) < next.size() || next[0] == kTerminator) return false;
+    if (file_.peek(stated_end, next.data(), next.size()) < next.size() || next[0] == kTerminator) return false;
     return next[0] > kNewSoundData || le24(next.data() + 1) > size_ - stated_end - 4;
 }
 
-void VocDecoder::continuation() {
+// The end of the file, or its last byte when that is a terminator.
+bool VocDecoder::ends_the_file(std::uint64_t at) {
+    std::uint8_t last = kTerminator;
+    return at == size_ || (at + 1 == size_ && file_.peek(at, &last, 1) == 1 && last == kTerminator);
+}
+
+// Whether a block can start at `at`: the end of the file, too few bytes for
+// a header, a terminator, or a block of a known type that fits in the file
+// and is followed by one that could start there too. Two headers in a row
+// are seldom made by chance out of sound data.
+bool VocDecoder::block_fits_at(std::uint64_t at) {
+    for (int look = 0; look < 2; ++look) {
+        std::array<std::uint8_t, 4> header{};
+        if (at >= size_ || file_.peek(at, header.data(), header.size()) < header.size()) return true;
+        if (header[0] == kTerminator) return true;
+        if (header[0] > kNewSoundData) return false;
+        at += header.size() + le24(header.data() + 1);
+        if (at > size_) return false;
+    }
+    return true;
+}
+
+// A sound of more than 16 MiB whose writer let the 24-bit length wrap: its
+// stated end starts no block, and the stated length plus a multiple of
+// 2^24 (and `shortfall`) ends the file exactly. Anything else stays as it
+// is, damage included.
+void VocDecoder::mend_wrapped_length(std::uint64_t body, std::uint64_t length, std::uint64_t shortfall) {
+    const std::uint64_t stated_end = body + length;
+    if (stated_end > size_ || next_block_ != stated_end || block_fits_at(stated_end)) return;
+    for (const std::uint64_t end : {size_, size_ - 1}) {
+        const std::uint64_t wanted = stated_end + shortfall;
+        if (end <= wanted || (end - wanted) % kLengthWrap != 0 || !ends_the_file(end)) continue;
+        next_block_ = end;
+        block_cut_ = false;
+        return;
+    }
+}
+
+void VocDecoder::continuation(std::uint64_t body, std::uint64_t length) {
     if (!decoder_) fail("continues no sound");
+    mend_wrapped_length(body, length, 0);
     data_ = pos_;
     data_end_ = std::min(next_block_, size_);
 }
@@ -260,7 +247,7 @@ void VocDecoder::silence(std::uint64_t length, Chunk& out) {
     out.format = Format{rate_of_time_constant(fields[2]), format_.channels};
     out.samples.assign(frames * out.format.channels, 0);
     out.silence = true;
-    if (repeat_) repeat_->sounded = true;
+    if (!repeats_.empty()) repeats_.back().sounded = true;
 }
 
 void VocDecoder::extended(std::uint64_t length) {
@@ -270,50 +257,58 @@ void VocDecoder::extended(std::uint64_t length) {
     extended_ = Extended{extended_format(fields.data()), fields[2]};
 }
 
+// A repeat inside a repeat starts afresh in every pass of the outer one.
 void VocDecoder::repeat_start(std::uint64_t length) {
     std::array<std::uint8_t, 2> fields{};
     read_fields(fields.data(), fields.size(), length, "too short for its count");
-    if (repeat_) fail("a repeat inside a repeat");
+    if (repeats_.size() >= kMaxRepeatDepth)
+        fail("repeats nested more than " + std::to_string(kMaxRepeatDepth) + " deep");
     const unsigned count = le16(fields.data());
-    repeat_ = Repeat{next_block_, count, count == kEndless, false};
+    repeats_.push_back(Repeat{next_block_, count, count == kEndless, false});
 }
 
 void VocDecoder::repeat_end() {
-    if (!repeat_) return;  // an end without a start repeats nothing
-    if (repeat_->endless && repeat_->sounded) {
+    if (repeats_.empty()) return;  // an end without a start repeats nothing
+    Repeat& repeat = repeats_.back();
+    if (repeat.endless && repeat.sounded) {
         if (endless_ == EndlessRepeat::Forever) {
-            next_block_ = repeat_->body;
+            next_block_ = repeat.body;
             return;
         }
         endless_played_once_ = true;
-    } else if (!repeat_->endless && repeat_->more > 0) {
-        --repeat_->more;
-        next_block_ = repeat_->body;
+    } else if (!repeat.endless && repeat.more > 0) {
+        --repeat.more;
+        next_block_ = repeat.body;
         return;
     }
-    repeat_.reset();
+    end_repeat();
+}
+
+// The sound of an inner repeat is sound of the outer one too.
+void VocDecoder::end_repeat() {
+    const bool sounded = repeats_.back().sounded;
+    repeats_.pop_back();
+    if (sounded && !repeats_.empty()) repeats_.back().sounded = true;
 }
 
 bool VocDecoder::decode_piece(Chunk& out) {
-    if (piece_.size() < kPieceBytes) piece_.resize(kPieceBytes);
-    seek(data_);
     const std::size_t wanted = std::min<std::uint64_t>(data_end_ - data_, kPieceBytes);
-    const std::size_t got = read_some(piece_.data(), wanted);
-    data_ += got;
-    if (got < wanted) {  // the file grew shorter since it was opened
+    const auto piece = file_.view(data_, wanted);
+    data_ += piece.size();
+    if (piece.size() < wanted) {  // the file grew shorter since it was opened
         data_end_ = data_;
         block_cut_ = true;
     }
     out.format = format_;
-    out.samples.swap(partial_);
-    decoder_->decode(std::span<const std::uint8_t>(piece_.data(), got), out.samples);
+    out.samples.assign(partial_.begin(), partial_.end());  // keeps the piece's room from the last time
+    decoder_->decode(piece, out.samples);
     // A frame that the piece's end cuts in two waits for the next piece,
     // so that the channels never swap.
     const std::size_t whole = out.samples.size() - out.samples.size() % format_.channels;
     partial_.assign(out.samples.begin() + static_cast<std::ptrdiff_t>(whole), out.samples.end());
     out.samples.resize(whole);
     if (out.samples.empty()) return false;
-    if (repeat_) repeat_->sounded = true;
+    if (!repeats_.empty()) repeats_.back().sounded = true;
     return true;
 }
 

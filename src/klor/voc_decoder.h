@@ -1,6 +1,7 @@
 // Reads a VOC file block by block, as the sound needs it, and turns it into
-// 16-bit sound. Only the block at hand is read: memory stays the same
-// whatever the file's length, and nothing after the terminator is read.
+// 16-bit sound. The blocks are walked once, forward through one buffer:
+// memory stays the same whatever the file's length, and nothing after the
+// terminator is read.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "klor/codec.h"
+#include "klor/read_buffer.h"
 #include "klor/sound.h"
 
 namespace klor {
@@ -29,14 +31,12 @@ enum class EndlessRepeat { Forever, Once };
 
 class VocDecoder {
 public:
-    // Checks the header at the start of `in`, a file that can seek, and reads
-    // ahead for the format of the first sound block. Throws VocError, and
-    // FileError when the file cannot be read.
-    explicit VocDecoder(std::istream& in, EndlessRepeat endless = EndlessRepeat::Forever);
+    // Repeats nest this deep at most; a deeper one is damage.
+    static constexpr std::size_t kMaxRepeatDepth = 64;
 
-    // The rate and channels of the file's first sound block, or nothing for a
-    // file without one (or with damage before it).
-    std::optional<Format> sound_format() const { return sound_format_; }
+    // Checks the header at the start of `in`, a file that can seek. Throws
+    // VocError, and FileError when the file cannot be read.
+    explicit VocDecoder(std::istream& in, EndlessRepeat endless = EndlessRepeat::Forever);
 
     // Replaces `out` with the next piece of sound and returns true, or returns
     // false at the end of the sound. An endless repeat played Forever never
@@ -60,30 +60,28 @@ private:
         bool sounded;  // the body made sound; an endless silent loop would hang
     };
 
-    std::optional<Format> find_sound_format();
     bool read_block(Chunk& out);
     void read_fields(std::uint8_t* fields, std::size_t count, std::uint64_t length, const char* too_short);
     void start_sound(Format format, unsigned codec, std::uint64_t data);
-    void sound_data(std::uint64_t length);
+    void sound_data(std::uint64_t body, std::uint64_t length);
     void new_sound_data(std::uint64_t body, std::uint64_t length);
     bool written_by_sox(std::uint64_t body, std::uint64_t length);
-    void continuation();
+    bool block_fits_at(std::uint64_t at);
+    bool ends_the_file(std::uint64_t at);
+    void mend_wrapped_length(std::uint64_t body, std::uint64_t length, std::uint64_t shortfall);
+    void continuation(std::uint64_t body, std::uint64_t length);
     void silence(std::uint64_t length, Chunk& out);
     void extended(std::uint64_t length);
     void repeat_start(std::uint64_t length);
     void repeat_end();
+    void end_repeat();
     bool decode_piece(Chunk& out);
     [[noreturn]] void fail(const std::string& what) const;
 
-    std::size_t read_some(std::uint8_t* to, std::size_t count);
-    void seek(std::uint64_t at);
-    std::size_t peek(std::uint64_t at, std::uint8_t* to, std::size_t count);
-
-    std::istream& in_;
+    ReadBuffer file_;
     std::uint64_t size_ = 0;
-    std::uint64_t pos_ = 0;  // where the next read starts
+    std::uint64_t pos_ = 0;  // where the block's next field starts
     EndlessRepeat endless_;
-    std::optional<Format> sound_format_;
 
     std::uint64_t next_block_ = 0;
     std::uint64_t block_start_ = 0;  // of the block being read, for messages
@@ -94,10 +92,9 @@ private:
     std::optional<SampleDecoder> decoder_;  // the sound that block 2 continues
     Format format_;
     std::uint64_t data_ = 0, data_end_ = 0;  // undecoded bytes of that sound
-    std::vector<std::uint8_t> piece_;        // those bytes, a piece at a time
     std::vector<std::int16_t> partial_;      // samples of a frame cut by a piece's end
     std::optional<Extended> extended_;
-    std::optional<Repeat> repeat_;
+    std::vector<Repeat> repeats_;  // the innermost last
     bool endless_played_once_ = false;
 };
 

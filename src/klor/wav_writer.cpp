@@ -1,7 +1,14 @@
 #include "klor/wav_writer.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
-#include <vector>
+#include <bit>
+#include <cerrno>
+#include <cstring>
 
 #include "klor/shown.h"
 
@@ -11,6 +18,8 @@ namespace {
 // The RIFF sizes are 32-bit: the data may not grow past this.
 constexpr std::uint64_t kMaxDataBytes = 0xFFFFFFFFu - 36;
 constexpr std::size_t kHeaderBytes = 44;
+// The sizes of a WAV whose length is not known when its header is written.
+constexpr std::uint64_t kStreamSize = 0xFFFFFFFFu;
 
 void put16(std::array<char, kHeaderBytes>& h, std::size_t at, unsigned v) {
     h[at] = static_cast<char>(v & 0xFF);
@@ -21,21 +30,94 @@ void put32(std::array<char, kHeaderBytes>& h, std::size_t at, std::uint64_t v) {
     put16(h, at + 2, static_cast<unsigned>((v >> 16) & 0xFFFF));
 }
 
+std::string reason(int error) { return std::strerror(error); }
+
+// A signal that ends the run while the WAV is being written (Ctrl-C above
+// all) takes the unfinished file with it, and then ends the run as it
+// would have: the shell still sees the signal.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+char g_unfinished[4096];
+volatile sig_atomic_t g_armed = 0;
+
+extern "C" void remove_unfinished_and_end(int signal_number) {
+    if (g_armed) unlink(g_unfinished);
+    ::signal(signal_number, SIG_DFL);
+    raise(signal_number);
+}
+
+void remove_on_ending_signals(const std::string& path) {
+    if (path.size() >= sizeof g_unfinished) return;  // left for the next run to remove
+    std::memcpy(g_unfinished, path.c_str(), path.size() + 1);
+    g_armed = 1;
+    for (const int s : kEndingSignals) {
+        struct sigaction old {};
+        sigaction(s, nullptr, &old);
+        if (old.sa_handler == SIG_IGN) continue;  // ignored (a background job), so it ends nothing
+        struct sigaction now {};
+        now.sa_handler = remove_unfinished_and_end;
+        sigemptyset(&now.sa_mask);
+        sigaction(s, &now, nullptr);
+    }
+}
+
+void keep_on_ending_signals() { g_armed = 0; }
+
+// A regular file opened without O_APPEND: a header written back at the
+// start lands there.
+bool seekable(int fd, std::uint64_t& at) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const int flags = fcntl(fd, F_GETFL);
+    const off_t here = lseek(fd, 0, SEEK_CUR);
+    if (flags < 0 || (flags & O_APPEND) || here < 0) return false;
+    at = static_cast<std::uint64_t>(here);
+    return true;
+}
+
 }  // namespace
 
-WavWriter::WavWriter(const std::filesystem::path& path) : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
-    if (!out_) throw OutputError("cannot create " + shown(path.string()));
+WavWriter::WavWriter(const std::filesystem::path& path) : name_(shown(path.string())) {
+    if (path == kStandardOutput) {
+        name_ = "standard output";
+        fd_ = STDOUT_FILENO;
+        can_seek_ = seekable(fd_, header_at_);
+        return;
+    }
+    const std::string target = platform::final_target(path.string());
+    // Said at once, rather than when the whole sound has been written.
+    std::error_code ec;
+    if (std::filesystem::is_directory(target, ec)) throw OutputError("cannot create " + name_ + ": " + reason(EISDIR));
+    platform::remove_abandoned_scratch_files_beside(target);
+    if (const int error = platform::create_scratch_file(target, scratch_))
+        throw OutputError("cannot create " + name_ + ": " + reason(error));
+    fd_ = scratch_.fd;
+    can_seek_ = true;
+    remove_on_ending_signals(scratch_.path);
 }
 
 WavWriter::~WavWriter() {
-    // A sound cut short by a bad block still leaves a file that plays.
-    if (!finished_ && out_) write_header();
+    platform::remove_scratch_file(scratch_);
+    keep_on_ending_signals();
 }
 
-void WavWriter::write_header() {
+void WavWriter::fail_writing(int error) const { throw OutputError("cannot write " + name_ + ": " + reason(error)); }
+
+void WavWriter::write_bytes(const void* bytes, std::size_t count) {
+    const char* at = static_cast<const char*>(bytes);
+    while (count > 0) {
+        const ssize_t n = ::write(fd_, at, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail_writing(errno);
+        at += n;
+        count -= static_cast<std::size_t>(n);
+    }
+}
+
+// The header with the sizes so far, or those of a stream of unknown length.
+std::array<char, kHeaderBytes> WavWriter::header(bool streamed) const {
     const Format f = format_.value_or(Format{8000, 1});
     std::array<char, kHeaderBytes> h{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
-    put32(h, 4, 36 + data_bytes_);
+    put32(h, 4, streamed ? kStreamSize : 36 + data_bytes_);
     put32(h, 16, 16);  // fmt chunk size
     put16(h, 20, 1);   // PCM
     put16(h, 22, f.channels);
@@ -47,38 +129,57 @@ void WavWriter::write_header() {
     h[37] = 'a';
     h[38] = 't';
     h[39] = 'a';
-    put32(h, 40, data_bytes_);
-    const auto end = out_.tellp();
-    out_.seekp(0);
-    out_.write(h.data(), h.size());
-    if (end > static_cast<std::streamoff>(kHeaderBytes)) out_.seekp(end);
+    put32(h, 40, streamed ? kStreamSize : data_bytes_);
+    return h;
 }
 
+void WavWriter::rewrite_header() {
+    const auto h = header(false);
+    std::size_t done = 0;
+    while (done < h.size()) {
+        const ssize_t n = pwrite(fd_, h.data() + done, h.size() - done, static_cast<off_t>(header_at_ + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail_writing(errno);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Where the output can seek, the sizes are written again at the end.
 void WavWriter::start(Format format) {
     format_ = format;
-    write_header();
+    const auto h = header(!can_seek_);
+    write_bytes(h.data(), h.size());
 }
 
 void WavWriter::play(std::span<const std::int16_t> samples) {
     const std::uint64_t bytes = samples.size_bytes();
-    if (data_bytes_ + bytes > kMaxDataBytes)
-        throw OutputError(shown(path_.string()) + ": the sound does not fit in a WAV file");
-    little_endian_.resize(bytes);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const auto u = static_cast<std::uint16_t>(samples[i]);
-        little_endian_[2 * i] = static_cast<char>(u & 0xFF);
-        little_endian_[2 * i + 1] = static_cast<char>(u >> 8);
+    if (data_bytes_ + bytes > kMaxDataBytes) throw OutputError(name_ + ": the sound does not fit in a WAV file");
+    if constexpr (std::endian::native == std::endian::little) {
+        write_bytes(samples.data(), bytes);  // already as the file stores them
+    } else {
+        little_endian_.resize(bytes);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const auto u = static_cast<std::uint16_t>(samples[i]);
+            little_endian_[2 * i] = static_cast<char>(u & 0xFF);
+            little_endian_[2 * i + 1] = static_cast<char>(u >> 8);
+        }
+        write_bytes(little_endian_.data(), little_endian_.size());
     }
-    out_.write(little_endian_.data(), static_cast<std::streamsize>(little_endian_.size()));
     data_bytes_ += bytes;
-    if (!out_) throw OutputError("cannot write " + shown(path_.string()));
 }
 
 void WavWriter::finish() {
-    finished_ = true;
-    write_header();
-    out_.close();
-    if (!out_) throw OutputError("cannot write " + shown(path_.string()));
+    if (!format_) {  // no sound: an empty WAV that plays
+        const auto h = header(false);
+        write_bytes(h.data(), h.size());
+    } else if (can_seek_) {
+        rewrite_header();
+    }
+    if (scratch_.fd < 0) return;
+    fd_ = -1;
+    const int error = platform::put_scratch_file_in_place(scratch_);
+    keep_on_ending_signals();
+    if (error) fail_writing(error);
 }
 
 }  // namespace klor

@@ -11,7 +11,8 @@
 // crash, SIGKILL). Such left-overs are removed only where a file of that
 // very name is about to be made: the names of this one pattern, beside the
 // file they were to replace, when no writer holds them; nothing else is
-// ever removed. Used inside the platform layer only.
+// ever removed. Used inside the platform layer, and by the player for the
+// WAV files it writes.
 #pragma once
 
 #include <string>

@@ -24,6 +24,12 @@ Bytes plus(Bytes bytes, const Bytes& tail) {
 
 const Bytes kGood = Voc().sound(k10000Hz, 0, {129, 130}).end().bytes();
 
+Bytes repeats_nested(unsigned depth) {
+    Voc voc;
+    for (unsigned i = 0; i < depth; ++i) voc.repeat(1);
+    return voc.sound(k10000Hz, 0, {129}).bytes();
+}
+
 void expect_one_line_about_the_file(const Outcome& run) {
     EXPECT_EQ(run.err.rfind("klor: BAD.VOC: ", 0), 0u) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
@@ -64,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"NoChannels", Voc().new_sound(8000, 8, 0, 0, {1}).bytes(), "channel count 0"},
         BadFile{"NoRate", Voc().new_sound(0, 8, 1, 0, {1}).bytes(), "sample rate 0"},
         BadFile{"ContinuationOfNothing", Voc().more({1, 2}).bytes(), "continues no sound"},
-        BadFile{"RepeatInsideRepeat", Voc().repeat(1).repeat(1).sound(k10000Hz, 0, {1}).repeat_end().bytes(),
-                "repeat inside a repeat"}),
+        BadFile{"RepeatsNestedTooDeep", repeats_nested(65), "block 6 at byte 410: repeats nested more than 64 deep"}),
     klordeck::testing_support::CaseName{});
 
 // A file cut anywhere, and other files that other players take: the frames
@@ -86,12 +91,32 @@ struct Damaged {
 void PrintTo(const Damaged& c, std::ostream* out) { *out << c.name; }
 class DamagedFile : public testing::TestWithParam<Damaged> {};
 
+// The frames the decoder gives before it meets the damage, if any.
+std::uint64_t frames_before_damage(const Bytes& file) {
+    auto in = stream_of(file);
+    std::uint64_t frames = 0;
+    try {
+        VocDecoder decoder(in);
+        for (Chunk chunk; decoder.next(chunk);) frames += chunk.frames();
+    } catch (const VocError&) {}
+    return frames;
+}
+
+// At a device the sound before the damage is heard; a WAV file is written
+// only from a whole sound.
 TEST_P(DamagedFile, PlaysEveryWholeFrameItHolds) {
-    const Wav played = play_to_wav(GetParam().file, "BAD");
-    EXPECT_EQ(played.run.status, GetParam().status) << played.run.err;
-    EXPECT_EQ(played.info.frames, GetParam().frames);
-    if (GetParam().status == 0) EXPECT_EQ(played.run.err, "");
-    else expect_one_line_about_the_file(played.run);
+    EXPECT_EQ(frames_before_damage(GetParam().file), GetParam().frames);
+    ScratchFolder dir;
+    dir.write("BAD.VOC", GetParam().file);
+    const Outcome run = run_klor(dir.path(), {"-o", "out.wav", "BAD"});
+    EXPECT_EQ(run.status, GetParam().status) << run.err;
+    if (GetParam().status == 0) {
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(sox_info(dir.path() / "out.wav").frames, GetParam().frames);
+    } else {
+        expect_one_line_about_the_file(run);
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.wav"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

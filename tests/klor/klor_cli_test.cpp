@@ -81,23 +81,63 @@ TEST(Klor, OutputErrorsGiveStatusFour) {
         std::initializer_list<std::string> args;
         const char* message;
     };
-    for (const auto& c :
-         {Case{{"-o", "no/such/folder/out.wav", "BEEP"}, "klor: cannot create no/such/folder/out.wav\n"},
-          Case{{"-d", "nosuch", "BEEP"}, "klor: no such sound driver: nosuch\n"},
-          Case{{"-d", "wav", "BEEP"}, "klor: the wav driver only writes files; use -o FILE.wav\n"}}) {
+    for (const auto& c : {Case{{"-o", "no/such/folder/out.wav", "BEEP"},
+                               "klor: cannot create no/such/folder/out.wav: No such file or directory\n"},
+                          Case{{"-d", "nosuch", "BEEP"}, "klor: no such sound driver: nosuch\n"},
+                          Case{{"-d", "wav", "BEEP"}, "klor: the wav driver only writes files; use -o FILE.wav\n"}}) {
         const Outcome run = run_klor(dir.path(), c.args);
         EXPECT_EQ(run.status, 4) << c.message;
         EXPECT_EQ(run.err, c.message);
     }
 }
 
+// Options as getopt_long takes them: grouped, with attached values, long
+// names cut short, anywhere on the line, and "--" ending them.
+TEST(Klor, OptionsAsGetoptTakesThem) {
+    struct Case {
+        std::initializer_list<std::string> args;
+        const char* out;
+        bool wrote;
+    };
+    for (const auto& c : {
+             Case{{"-qo", "out.wav", "BEEP"}, "", true},
+             Case{{"-oout.wav", "BEEP"}, "Writing BEEP.VOC to out.wav\n", true},
+             Case{{"--output=out.wav", "BEEP"}, "Writing BEEP.VOC to out.wav\n", true},
+             Case{{"--out", "out.wav", "--qu", "BEEP"}, "", true},
+             Case{{"BEEP", "-qdnull"}, "", false},
+             Case{{"--driver=null", "--", "BEEP"}, "Playing BEEP.VOC\n", false},
+         }) {
+        ScratchFolder dir;
+        dir.write("BEEP.VOC", kBeep);
+        const Outcome run = run_klor(dir.path(), c.args);
+        const std::string line = *(c.args.begin());
+        EXPECT_EQ(run.status, 0) << line << ": " << run.err;
+        EXPECT_EQ(run.out, c.out) << line;
+        EXPECT_EQ(std::filesystem::exists(dir.path() / "out.wav"), c.wrote) << line;
+    }
+}
+
 TEST(Klor, BadCommandLinesGiveStatusOne) {
     ScratchFolder dir;
-    for (const auto& args :
-         {std::initializer_list<std::string>{}, {"/O"}, {"-x", "BEEP"}, {"BEEP", "-o"}, {"A", "B"}}) {
-        const Outcome run = run_klor(dir.path(), args);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.err.find("Try 'klor --help'"), std::string::npos) << run.err;
+    struct Case {
+        std::initializer_list<std::string> args;
+        const char* message;
+    };
+    for (const auto& c : {
+             Case{{}, "missing sound name"},
+             Case{{"/O"}, "missing sound name"},
+             Case{{"-x", "BEEP"}, "invalid option -- 'x'"},
+             Case{{"-q\x1B", "BEEP"}, "invalid option -- '\\x1B'"},
+             Case{{"BEEP", "-o"}, "option requires an argument -- 'o'"},
+             Case{{"BEEP", "--out"}, "option '--output' requires an argument"},
+             Case{{"--help=1"}, "option '--help' doesn't allow an argument"},
+             Case{{"--nope", "BEEP"}, "unrecognized option '--nope'"},
+             Case{{"A", "B"}, "too many sound names"},
+         }) {
+        const Outcome run = run_klor(dir.path(), c.args);
+        EXPECT_EQ(run.status, 1) << c.message;
+        EXPECT_EQ(run.out, "") << c.message;
+        EXPECT_EQ(run.err, std::string("klor: ") + c.message + "\nTry 'klor --help' for more information.\n");
     }
 }
 
@@ -106,9 +146,11 @@ TEST(Klor, HelpAndVersion) {
     const Outcome help = run_klor(dir.path(), {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: klor ", 0), 0u);
-    const Outcome short_help = run_klor(dir.path(), {"-h"});
-    EXPECT_EQ(short_help.status, 0);
-    EXPECT_EQ(short_help.out, help.out);
+    for (const char* other : {"-h", "--he"}) {
+        const Outcome short_help = run_klor(dir.path(), {other});
+        EXPECT_EQ(short_help.status, 0);
+        EXPECT_EQ(short_help.out, help.out);
+    }
     const Outcome version = run_klor(dir.path(), {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("klor (KLORDECK) ", 0), 0u);
@@ -155,7 +197,7 @@ TEST(Klor, NamesAreShownWithControlBytesEscaped) {
     EXPECT_EQ(played.out, "Playing A\\x09B\\x7F.VOC\n");
     const Outcome wav = run_klor(dir.path(), {"-o", "no/\x1B[2J/x.wav", "A\tB\x7F"});
     EXPECT_EQ(wav.status, 4);
-    EXPECT_EQ(wav.err, "klor: cannot create no/\\x1B[2J/x.wav\n");
+    EXPECT_EQ(wav.err, "klor: cannot create no/\\x1B[2J/x.wav: No such file or directory\n");
     const Outcome driver = run_klor(dir.path(), {"-d", "\x1B[2J", "A\tB\x7F"});
     EXPECT_EQ(driver.status, 4);
     EXPECT_EQ(driver.err, "klor: no such sound driver: \\x1B[2J\n");

@@ -60,9 +60,9 @@ bool Background::running() {
     return false;
 }
 
-void Background::stop() {
+void Background::stop(int signal_number) {
     if (!running()) return;
-    kill(pid_, SIGTERM);
+    kill(pid_, signal_number);
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;

@@ -28,8 +28,9 @@ public:
     Background& operator=(const Background&) = delete;
 
     bool running();
-    // Sends SIGTERM and waits until the command has ended.
-    void stop();
+    // Sends the signal (SIGTERM unless told) and waits until the command has
+    // ended.
+    void stop(int signal_number = 15);
 
 private:
     pid_t pid_ = -1;
@@ -46,6 +47,9 @@ public:
     // Runs a shell command in `folder`, with the environment that points the
     // sound libraries at this server.
     Outcome run(const std::string& command, const std::filesystem::path& folder) const;
+    // The `env` command line that sets that environment, to put in front of
+    // a command.
+    const std::string& environment() const { return env_; }
 
     // Records the sink's monitor (16-bit, kRate, kChannels) into a file of
     // the server's folder; returns once the recording stream is connected.

@@ -4,9 +4,12 @@
 // shape, channel by channel, to the file's own decoding resampled by sox.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <algorithm>
 #include <cmath>
 #include <regex>
+#include <sstream>
+#include <thread>
 
 #include "klor/sound_server.h"
 
@@ -128,6 +131,85 @@ TEST_F(SoundServerTest, TheDeviceIsOpenedOncePerFile) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(server_.streams_opened(), 1);
     expect_recording_holds(server_.recording(), reference_of(file, work_.path()), "MIXED");
+}
+
+// Three seconds of CD-quality stereo, as a VOC file for klor and a WAV file
+// for paplay, both from the same samples.
+void make_cd_tone(const fs::path& folder, double seconds) {
+    const std::string raw = "-r 44100 -c 2 -b 16 -e signed -t raw";
+    const Outcome made =
+        run_shell("sox -n " + raw + " tone.raw synth " + std::to_string(seconds) + " sine 440 vol 0.5 && sox " + raw +
+                      " tone.raw TONE.VOC && sox " + raw + " tone.raw tone.wav",
+                  folder);
+    if (made.status != 0) throw std::runtime_error("sox could not make the tone: " + made.err);
+}
+
+// The CPU time, in milliseconds, that a command takes (bash's `times`
+// reports its children to the millisecond).
+double cpu_ms(const SoundServer& server, const std::string& command, const fs::path& folder) {
+    const Outcome run = server.run("bash -c '" + command + " >/dev/null 2>&1; times'", folder);
+    std::istringstream lines(run.out);
+    std::string own, children;
+    std::getline(lines, own);
+    std::getline(lines, children);
+    double total = 0;
+    for (const std::regex seconds("([0-9]+)m([0-9.]+)s");
+         const auto& match : std::vector<std::smatch>(std::sregex_iterator(children.begin(), children.end(), seconds),
+                                                      std::sregex_iterator()))
+        total += std::stod(match[1]) * 60000 + std::stod(match[2]) * 1000;
+    return total;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A file player needs few wake-ups: playing costs at most twice the CPU of
+// paplay on the same sound, run in turn with it, pair by pair; through the
+// default driver (here libao's ALSA, whose PulseAudio plugin reaches the
+// server) and through the pulse driver.
+TEST_F(SoundServerTest, PlayingCostsAtMostTwiceWhatPaplayCosts) {
+    if (KLOR_SANITIZED) GTEST_SKIP() << "CPU time is measured on the plain build";
+    make_cd_tone(work_.path(), 3);
+    for (const char* driver : {"", "-d pulse "}) {
+        std::vector<double> ours, paplay;
+        for (int pair = 0; pair < 3; ++pair) {
+            ours.push_back(cpu_ms(server_, klor(std::string("-q ") + driver + "TONE"), work_.path()));
+            paplay.push_back(cpu_ms(server_, "paplay tone.wav", work_.path()));
+        }
+        EXPECT_GT(median(paplay), 0);
+        EXPECT_LE(median(ours), 2 * median(paplay))
+            << driver << "klor " << median(ours) << " ms, paplay " << median(paplay) << " ms";
+    }
+}
+
+TEST_F(SoundServerTest, ThePulseDriverPlaysTheSound) {
+    fs::copy_file(kExamples / "CHORD.VOC", work_.path() / "CHORD.VOC");
+    const Outcome run = play_recorded(klor("-d pulse CHORD"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Playing CHORD.VOC\n");
+    expect_recording_holds(server_.recording(), reference_of(kExamples / "CHORD.VOC", work_.path()), "CHORD");
+}
+
+// The sound starts at once and Ctrl-C silences it at once: what is heard
+// lasts as long as klor ran, less at most 50 ms before the sound starts and
+// plus at most 100 ms before it stops.
+TEST_F(SoundServerTest, CtrlCStopsTheSoundAtOnce) {
+    make_cd_tone(work_.path(), 3);
+    server_.start_recording();
+    const auto launched = std::chrono::steady_clock::now();
+    Background player(server_.environment() + " " + klor("-q '" + (work_.path() / "TONE.VOC").string() + "'"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const auto interrupted = std::chrono::steady_clock::now();
+    player.stop(SIGINT);
+    server_.stop_recording();
+    const double ran_ms = std::chrono::duration<double, std::milli>(interrupted - launched).count();
+    const auto left = channel_of(server_.recording(), 0);
+    const auto [start, end] = sounding(left, 16000);
+    const double heard_ms = 1000.0 * static_cast<double>(end - start) / kRate;
+    EXPECT_GE(heard_ms, ran_ms - 50) << "heard " << heard_ms << " ms of " << ran_ms;
+    EXPECT_LE(heard_ms, ran_ms + 100) << "heard " << heard_ms << " ms of " << ran_ms;
 }
 
 // `make demo` as a new user runs it: klordeck picks a sound, and it is heard.

@@ -86,7 +86,8 @@ TEST(Streaming, MemoryIsFlatFromOneSecondToAnHour) {
 TEST(Streaming, RunningOutOfMemoryIsOneLineAndStatusFive) {
     if (KLOR_SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than the limits allow";
     ScratchFolder dir;
-    dir.write("BEEP.VOC", Voc().sound(k10000Hz, 0, Bytes(1000, 140)).end().bytes());
+    // Long enough that the read buffer is an allocation of its own.
+    dir.write("BEEP.VOC", Voc().sound(k10000Hz, 0, Bytes(300000, 140)).end().bytes());
     int out_of_memory = 0;
     for (unsigned kb = 4000; kb < 40000; kb += 20) {
         const Outcome run =

@@ -7,8 +7,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "klor/voc_decoder.h"
-
 namespace klor::test {
 namespace fs = std::filesystem;
 namespace {
@@ -108,9 +106,9 @@ std::istringstream stream_of(const Bytes& file) {
     return std::istringstream(std::string(file.begin(), file.end()), std::ios::binary);
 }
 
-std::vector<Chunk> decode_all(const Bytes& file, std::size_t max_chunks) {
+std::vector<Chunk> decode_all(const Bytes& file, std::size_t max_chunks, EndlessRepeat endless) {
     auto in = stream_of(file);
-    VocDecoder decoder(in);
+    VocDecoder decoder(in, endless);
     std::vector<Chunk> chunks;
     Chunk chunk;
     while (chunks.size() < max_chunks && decoder.next(chunk)) chunks.push_back(chunk);

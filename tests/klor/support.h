@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "klor/sound.h"
+#include "klor/voc_decoder.h"
 #include "support/scratch_folder.h"
 #include "support/whole_file.h"
 
@@ -58,7 +59,8 @@ Bytes pcm16(const Samples& samples);
 std::istringstream stream_of(const Bytes& file);
 
 // Every piece of sound the decoder gives, with a cap for endless files.
-std::vector<Chunk> decode_all(const Bytes& file, std::size_t max_chunks = 10000);
+std::vector<Chunk> decode_all(const Bytes& file, std::size_t max_chunks = 10000,
+                              EndlessRepeat endless = EndlessRepeat::Forever);
 Samples samples_of(const std::vector<Chunk>& chunks);
 
 using klordeck::testing_support::read_file;

@@ -41,6 +41,98 @@ TEST(VocBlocks, RepeatPlaysItsBodyCountPlusOneTimes) {
     }
 }
 
+// Nested repeats are nested loops: an inner repeat runs its whole count in
+// every pass of the outer one. 8-bit bytes 129, 130 and 131 are 256, 512
+// and 768.
+struct NestedCase {
+    const char* name;
+    Voc file;
+    EndlessRepeat endless;
+    Samples expected;
+};
+
+Voc nested(unsigned depth) {
+    Voc voc;
+    for (unsigned i = 0; i < depth; ++i) voc.repeat(1);
+    voc.sound(k10000Hz, 0, {129});
+    for (unsigned i = 0; i < depth; ++i) voc.repeat_end();
+    return voc;
+}
+
+TEST(VocBlocks, NestedRepeatsPlayAsNestedLoops) {
+    const auto endless = EndlessRepeat::Once;
+    for (const auto& c : {
+             NestedCase{"inner count in every outer pass",
+                        Voc()
+                            .repeat(1)
+                            .sound(k10000Hz, 0, {129})
+                            .repeat(2)
+                            .sound(k10000Hz, 0, {130})
+                            .repeat_end()
+                            .repeat_end()
+                            .sound(k10000Hz, 0, {131}),
+                        EndlessRepeat::Forever,
+                        {256, 512, 512, 512, 256, 512, 512, 512, 768}},
+             NestedCase{"eight deep", nested(8), EndlessRepeat::Forever, Samples(256, 256)},
+             NestedCase{"endless inner once in each outer pass",
+                        Voc()
+                            .repeat(1)
+                            .repeat(0xFFFF)
+                            .sound(k10000Hz, 0, {129})
+                            .repeat_end()
+                            .sound(k10000Hz, 0, {130})
+                            .repeat_end()
+                            .sound(k10000Hz, 0, {131}),
+                        endless,
+                        {256, 512, 256, 512, 768}},
+             NestedCase{"endless outer once, its inner count whole",
+                        Voc()
+                            .repeat(0xFFFF)
+                            .repeat(2)
+                            .sound(k10000Hz, 0, {129})
+                            .repeat_end()
+                            .sound(k10000Hz, 0, {130})
+                            .repeat_end()
+                            .sound(k10000Hz, 0, {131}),
+                        endless,
+                        {256, 256, 256, 512, 768}},
+             NestedCase{
+                 "silent endless inner ends",
+                 Voc().repeat(1).repeat(0xFFFF).block(4, {1, 0}).repeat_end().sound(k10000Hz, 0, {129}).repeat_end(),
+                 EndlessRepeat::Forever,
+                 {256, 256}},
+         }) {
+        EXPECT_EQ(samples_of(decode_all(Voc(c.file).end().bytes(), 10000, c.endless)), c.expected) << c.name;
+    }
+}
+
+// The file is read forward through a buffer; a repeat whose body is longer
+// than the buffer goes back to a part of the file that it no longer holds.
+TEST(VocBlocks, ARepeatGoesBackPastTheReadBuffer) {
+    const Bytes body = random_bytes(300'000, 3);
+    const auto file = Voc().sound(k10000Hz, 0, {129}).repeat(1).sound(k10000Hz, 0, body).repeat_end().end();
+    Samples once;
+    for (auto b : body) once.push_back(static_cast<std::int16_t>((b - 128) * 256));
+    Samples expected{256};
+    for (int pass = 0; pass < 2; ++pass) expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_TRUE(samples_of(decode_all(file.bytes())) == expected);
+}
+
+// At a sound device an endless inner repeat plays until the user stops it:
+// the outer repeat's later sound never comes.
+TEST(VocBlocks, EndlessInnerRepeatNeverEnds) {
+    const auto file = Voc()
+                          .repeat(1)
+                          .repeat(0xFFFF)
+                          .sound(k10000Hz, 0, {129})
+                          .repeat_end()
+                          .repeat_end()
+                          .sound(k10000Hz, 0, {130})
+                          .end();
+    const auto chunks = decode_all(file.bytes(), 1000);
+    EXPECT_EQ(samples_of(chunks), Samples(1000, 256));
+}
+
 TEST(VocBlocks, EndlessRepeatNeverEnds) {
     const auto file = Voc().repeat(0xFFFF).sound(k10000Hz, 0, {129}).silence(5, k10000Hz).repeat_end().end();
     EXPECT_EQ(decode_all(file.bytes(), 1000).size(), 1000u);

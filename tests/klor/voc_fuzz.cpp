@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         klor::VocDecoder decoder(in);
         CountingSink sink;
-        klor::FormatConverter converter(sink, decoder.sound_format());
+        klor::FormatConverter converter(sink);
         klor::Chunk chunk;
         for (int piece = 0; piece < 256 && decoder.next(chunk); ++piece) {
             if (chunk.format.channels == 0 || chunk.samples.size() % chunk.format.channels != 0) __builtin_trap();
