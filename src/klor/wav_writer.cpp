@@ -87,12 +87,13 @@ WavWriter::WavWriter(const std::filesystem::path& path) : name_(shown(path.strin
     // Said at once, rather than when the whole sound has been written.
     std::error_code ec;
     if (std::filesystem::is_directory(target, ec)) throw OutputError("cannot create " + name_ + ": " + reason(EISDIR));
-    platform::remove_abandoned_scratch_files_beside(target);
     if (const int error = platform::create_scratch_file(target, scratch_))
         throw OutputError("cannot create " + name_ + ": " + reason(error));
     fd_ = scratch_.fd;
     can_seek_ = true;
-    remove_on_ending_signals(scratch_.path);
+    // A new file without a name goes with the process; one with a private
+    // name (where the file system has no nameless files) is removed.
+    if (!scratch_.path.empty()) remove_on_ending_signals(scratch_.path);
 }
 
 WavWriter::~WavWriter() {
