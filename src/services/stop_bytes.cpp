@@ -207,11 +207,15 @@ PlainLines pass_plain_lines(const unsigned char* block, std::size_t from, std::s
 
     // The line after the last CR passed, or after the wanted one.
     if (crs <= wanted) return {crs, (last_cr != kNone ? last_cr : last_cr_before(block, from, end)) + 2, open_tail};
-    last_cr = from - 1;
-    for (std::uint64_t n = 0; n < wanted; ++n)
-        last_cr = std::size_t(
-            static_cast<const unsigned char*>(std::memchr(block + last_cr + 1, kCR, end - (last_cr + 1))) - block);
-    return {wanted, last_cr + 2, false};
+    // wanted is at least 1 here, so the loop finds a CR.
+    std::size_t search_from = from;
+    std::size_t cr = from;
+    for (std::uint64_t n = 0; n < wanted; ++n) {
+        cr = std::size_t(static_cast<const unsigned char*>(std::memchr(block + search_from, kCR, end - search_from)) -
+                         block);
+        search_from = cr + 1;
+    }
+    return {wanted, cr + 2, false};
 }
 
 }  // namespace klordeck
