@@ -1,14 +1,10 @@
-// Names from the command line or the disk, made safe to print: a name may
-// hold any byte, and a raw escape sequence in a message would steer the
-// user's terminal.
+// The player prints names as the platform's notes do: control bytes as \xHH.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "platform/shown.h"
 
 namespace klor {
 
-// `text` with every control byte (below 20h, and 7Fh) written as \xHH.
-std::string shown(std::string_view text);
+using platform::shown;
 
 }  // namespace klor

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/ascii_case.h"
+#include "platform/shown.h"
 
 namespace platform {
 
@@ -181,23 +182,6 @@ DosPattern dir_pattern(std::string_view pattern) {
 }
 
 namespace {
-
-// A name as a note shows it: each control byte as \xHH, so that a name never
-// sends a raw escape sequence to the terminal.
-std::string shown(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            out += c;
-            continue;
-        }
-        out += "\\x";
-        out += "0123456789ABCDEF"[byte >> 4];
-        out += "0123456789ABCDEF"[byte & 0x0F];
-    }
-    return out;
-}
 
 // The character at the start of the text: one byte, or a whole UTF-8
 // sequence (a lead byte and the continuation bytes after it).

@@ -68,6 +68,17 @@ void on_fatal(int signal_number) {
     raise(signal_number);
 }
 
+// The signal again, with its default action and unblocked (a handler runs
+// with its own signal blocked): safe in a signal handler.
+void raise_with_default_action(int signal_number) {
+    signal(signal_number, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal_number);
+}
+
 void handle(int signal_number, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -97,12 +108,7 @@ void on_continue(int) {
 void on_stop(int signal_number) {
     const int saved = errno;
     restore_terminal_from_signal_handler();
-    signal(signal_number, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal_number);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(signal_number);
+    raise_with_default_action(signal_number);
     handle(signal_number, on_stop);
     went_on();
     errno = saved;
@@ -196,12 +202,7 @@ bool ends_without_core(int signal_number) {
 
 void end_by_signal(int signal_number) {
     if (!ends_without_core(signal_number)) return;
-    signal(signal_number, SIG_DFL);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal_number);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(signal_number);
+    raise_with_default_action(signal_number);
 }
 
 std::string signal_description(int signal_number) {

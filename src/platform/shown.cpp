@@ -1,6 +1,6 @@
-#include "klor/shown.h"
+#include "platform/shown.h"
 
-namespace klor {
+namespace platform {
 
 std::string shown(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -19,4 +19,4 @@ std::string shown(std::string_view text) {
     return out;
 }
 
-}  // namespace klor
+}  // namespace platform
