@@ -241,5 +241,17 @@ TEST(DirScan, SoundsWithoutADosNameAreLeftOutWithANote) {
         "klordeck: left out x.y.voc: a DOS name holds one dot at most (it could be XY.VOC)\n");
 }
 
+// A name offered must not be one the folder already has, in any case.
+TEST(DirScan, ANoteOffersNoNameTheFolderHas) {
+    klordeck::testing_support::ScratchFolder folder("klordeck-dir-scan");
+    for (const char* name : {"door-creak.voc", "Door-Cre.voc"}) klordeck::testing_support::write_file(name, "x");
+
+    testing::internal::CaptureStderr();
+    current_folder_listing("D*.VOC");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "klordeck: left out door-creak.voc: its base name is longer than 8 characters (it could be DOOR-C~1.VOC)\n");
+}
+
 }  // namespace
 }  // namespace platform

@@ -83,6 +83,17 @@ std::string upper_case(std::string_view name) {
     return upper;
 }
 
+// Every DOS name the folder has, upper case: the names a note must not offer.
+// Gathered by a pass of its own, made only when a file is left out, so that
+// the usual folder, where none is, builds no set of all its names.
+std::set<std::string> dos_names_of(DIR* folder) {
+    std::set<std::string> taken;
+    rewinddir(folder);
+    while (const struct dirent* found = readdir(folder))
+        if (is_dos_name(found->d_name)) taken.insert(upper_case(found->d_name));
+    return taken;
+}
+
 // The notes on the files left out, in the order of their names, so that the
 // same folder gives the same lines.
 void tell_left_out(std::vector<std::string> names, const DosPattern& wanted, std::set<std::string> taken) {
@@ -100,19 +111,17 @@ std::string current_folder_listing(std::string_view pattern) {
     tzset();  // times in the zone the environment names now, as a new interpreter would show them
     std::vector<DirEntry> entries;
     std::vector<std::string> left_out;
-    std::set<std::string> dos_names;  // every DOS name the folder has, upper case
     LocalTimes times;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir("."), closedir);
     if (folder) {
         while (const struct dirent* found = readdir(folder.get())) {
             if (file_left_out(dirfd(folder.get()), found->d_name, wanted)) left_out.emplace_back(found->d_name);
-            if (is_dos_name(found->d_name)) dos_names.insert(upper_case(found->d_name));
             if (!wanted.matches(found->d_name)) continue;
             DirEntry entry;
             if (entry_facts(dirfd(folder.get()), found->d_name, times, entry)) entries.push_back(std::move(entry));
         }
+        if (!left_out.empty()) tell_left_out(std::move(left_out), wanted, dos_names_of(folder.get()));
     }
-    tell_left_out(std::move(left_out), wanted, std::move(dos_names));
     return dir_listing(folder_facts(), std::move(entries));
 }
 
