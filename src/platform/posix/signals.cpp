@@ -88,8 +88,11 @@ void handle(int signal_number, void (*handler)(int)) {
 }
 
 // Going on after a stop: the terminal is taken again, and what the
-// program shows is drawn again.
+// program shows is drawn again. Going on in the background, it draws
+// nothing on the foreground job's screen: the shell's fg continues it
+// again in the foreground.
 void went_on() {
+    if (!tty_in_foreground()) return;
     tty_take_back_after_stop();
     pending_continue = 1;
     pending_window_size_change = 1;
