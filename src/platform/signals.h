@@ -31,6 +31,11 @@ void hang_up();
 // The same, noted only, for the program to act on once the command that
 // runs has ended: a SIGHUP is pending as if it had come.
 void note_hang_up();
+// Whether the program was started with SIGHUP ignored (nohup): it keeps it
+// ignored, and so do its commands, and a terminal that goes away while a
+// command runs is no hang-up. (A read of a terminal that has gone still
+// ends the program: nothing can come from it.)
+bool hang_up_ignored();
 // The last step of a program that ended for a signal, its ending steps
 // done: a signal whose default action ends a process without a core dump
 // is raised again with that action, so that the parent sees the death by
@@ -45,7 +50,7 @@ std::string signal_description(int signal_number);
 // and the parent's handlers to put back afterwards.
 void ignore_interactive_signals();  // SIGINT and SIGQUIT ignored while a child runs
 void restore_interactive_signals();
-void reset_signals_in_child();  // every handler back to its default
+void reset_signals_in_child();  // every handler back to its default (SIGHUP stays ignored under nohup)
 
 // The read end of a pipe that every handled signal writes a byte to, so a
 // wait in poll() wakes up at once.

@@ -27,8 +27,14 @@ bool stdout_is_terminal();
 // may have set any).
 void tty_set_mode(TerminalMode mode);
 // The terminal as the user had it: the cursor as found, once the display
-// was written to, and the user's mode, once raw mode was set.
+// was written to, and the user's mode, once raw mode was set. In the
+// background the mode is left to the job in the foreground (a change would
+// stop the program on SIGTTOU, as when the shell's kill ends a stopped job
+// by continuing it in the background).
 void tty_reset_mode();
+// Async-signal-safe: whether the program's process group is the terminal's
+// foreground one (or the terminal is not its controlling one).
+bool tty_in_foreground();
 // A child has left the terminal in some mode; that mode becomes the user's,
 // the one to put back at the end, as DOS keeps the break setting a command
 // left.

@@ -11,9 +11,10 @@ namespace klordeck {
 
 // Looks for a waiting keystroke without echo: the empty text, one
 // character, or 00h and a scan code for an extended key. On the terminal it
-// waits up to 50 ms for a key (and answers as soon as one comes), so that a
-// caller polling in a loop does not keep a processor busy. With standard
-// input redirected it reads one byte, and ends the program at the end of
+// sleeps until a key comes (a resize, a stop or a Ctrl-Break does not end
+// the wait; a terminating signal ends the program), so that a caller
+// polling in a loop does not keep a processor busy. With standard input
+// redirected it reads one byte, and ends the program at the end of
 // the input.
 Text key_poll(const SourcePlace& where = SourcePlace::current());
 

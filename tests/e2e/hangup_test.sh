@@ -5,7 +5,7 @@
 # the console prompt) and at the player the program must end as on SIGHUP,
 # and the old list stays, instead of waiting on a terminal that is gone.
 . "$E2E_LIB"
-needs tmux setsid
+needs tmux setsid nohup
 
 printf -v OLD_LIST 'OLD  hand-typed\r\n'
 mkdir -p "$WORK/voc" "$WORK/empty"
@@ -58,5 +58,18 @@ for player in "exec sleep 300" "trap '' HUP; exec sleep 300"; do
     check "$name: exit status as on SIGHUP" 129 "$(cat "$WORK/status" 2>/dev/null)"
     check "$name: the player has ended" yes "$(process_gone "$(cat "$WORK/player")" && echo yes)"
 done
+
+# Under nohup (SIGHUP ignored from the start) closing the terminal stops
+# nothing: the player plays to its end, and the program ends as it does.
+name="nohup, the terminal closed while the player runs"
+stub_script "$WORK/bin/klor" "echo \$\$ > '$WORK/player'; sleep 2; echo played > '$WORK/played'"
+rm -f "$WORK/status" "$WORK/player" "$WORK/played"
+tmux_start
+tmux_type_line "cd '$WORK/run' && nohup sh -c \"env -u COMSPEC PATH='$WORK/bin:$PATH' '$KLORDECK'; echo \\\$? > '$WORK/status'\" > /dev/null 2>&1 &"
+wait_for_file "$WORK/player" 10 || fail "$name: the player did not start"
+tmux_cmd kill-server
+wait_for_file "$WORK/status" 10 || fail "$name: the program did not end"
+check "$name: the player played to its end" played "$(cat "$WORK/played" 2>/dev/null)"
+check "$name: exit status" 0 "$(cat "$WORK/status" 2>/dev/null)"
 
 finish

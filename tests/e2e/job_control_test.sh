@@ -59,6 +59,27 @@ for job in "bash TSTP" "dash TSTP" "bash STOP"; do
     check "$name: the description finished" "abcY" "$(tr -d '\r' < "$WORK/voc/KLORDECK.DAT" | sed -n '1s/^A *//p')"
 done
 
+# The shell's kill of a stopped job (SIGTERM, then SIGCONT with the job in
+# the background) ends the program: it leaves the terminal's mode to the
+# shell, which has it (a change would stop it again on SIGTTOU), and draws
+# nothing on the shell's screen.
+new_pane "cd '$WORK/voc' && env PS1='$ ' bash --norc --noprofile -i"
+wait_for_screen '\$' 5 > /dev/null
+rm -f "$WORK"/found "$WORK"/after
+tmux_type_line "stty -g > '$WORK/found'; env -u COMSPEC '$KLORDECK' CE"
+wait_for_screen "Include in Data File (Y/N): A" 10 > /dev/null || fail "kill %1: no question"
+pid=$(pane_process_pid "$KLORDECK")
+kill -TSTP "$pid"
+wait_for_screen "Stopped" 10 > /dev/null || fail "kill %1: the shell saw no stop: $(tmux_screen)"
+tmux_type_line "kill %1"
+if wait_until 5 process_gone "$pid"; then pass "kill %1: a stopped program ends"
+else fail "kill %1: the program is still there: $(tmux_screen)"; kill -KILL "$pid"; fi
+tmux_type_line "stty -g > '$WORK/after'"
+wait_for_file "$WORK/after" 10
+check "kill %1: the terminal as it was found" "$(cat "$WORK/found")" "$(cat "$WORK/after")"
+wait_for_screen "Terminated" 5 > /dev/null || fail "kill %1: the shell saw no SIGTERM: $(tmux_screen)"
+check "kill %1: the question still on the screen" 1 "$(tmux_screen | grep -c 'Include in Data File (Y/N): A')"
+
 # The program alone in a pane: its process group is orphaned, so SIGTSTP
 # stops nothing, and nobody writes while SIGSTOP holds it.
 new_pane "cd '$WORK/voc' && env -u COMSPEC '$KLORDECK' CD; sleep 60"

@@ -74,9 +74,9 @@ bool wait_for_change(int child_handle, int terminal, int timeout_ms) {
 // Waits for the child to end, passing each terminating signal that comes
 // meanwhile on to it. A terminal that goes away meanwhile is the hang-up,
 // as if SIGHUP had come (no SIGHUP comes to a program in a session of its
-// own); a child that outlives a hang-up by the grace is killed. A signal
-// that comes between the look at the pending one and the sleep wakes the
-// sleep through the signal pipe.
+// own); a child that outlives a hang-up by the grace is killed. Under
+// nohup the child plays on. A signal that comes between the look at the
+// pending one and the sleep wakes the sleep through the signal pipe.
 int wait_for_child(pid_t child) {
     const int child_handle = int(syscall(SYS_pidfd_open, child, 0));
     int terminal = tty_fd();
@@ -98,7 +98,7 @@ int wait_for_child(pid_t child) {
         if (ended != 0) break;  // it has ended, or it cannot be waited for
         if (wait_for_change(child_handle, terminal, milliseconds_until(kill_at))) {
             terminal = -1;  // it stays gone, and poll would report it at once from now on
-            note_hang_up();
+            if (!hang_up_ignored()) note_hang_up();
         }
     }
     if (child_handle >= 0) close(child_handle);

@@ -19,6 +19,9 @@ volatile sig_atomic_t pending_breaks = 0;
 volatile sig_atomic_t pending_continue = 0;
 volatile sig_atomic_t pending_window_size_change = 0;
 TerminationHook termination_hook = nullptr;
+// Started with SIGHUP ignored (nohup): the program and its commands outlive
+// the terminal.
+bool hang_up_ignored_at_start = false;
 int wake_pipe[2] = {-1, -1};
 
 void wake_up() {
@@ -88,8 +91,11 @@ void handle(int signal_number, void (*handler)(int)) {
 }
 
 // Going on after a stop: the terminal is taken again, and what the
-// program shows is drawn again.
+// program shows is drawn again. Going on in the background, it draws
+// nothing on the foreground job's screen: the shell's fg continues it
+// again in the foreground.
 void went_on() {
+    if (!tty_in_foreground()) return;
     tty_take_back_after_stop();
     pending_continue = 1;
     pending_window_size_change = 1;
@@ -140,7 +146,11 @@ constexpr bool kSanitizerOwnsCrashes = false;
 void install_signal_handlers(TerminationHook hook) {
     termination_hook = hook;
     open_wake_pipe();
-    for (int s : terminating_signals()) handle(s, on_terminate);
+    struct sigaction found {};
+    hang_up_ignored_at_start = sigaction(SIGHUP, nullptr, &found) == 0 && found.sa_handler == SIG_IGN;
+    for (int s : terminating_signals()) {
+        if (s != SIGHUP || !hang_up_ignored_at_start) handle(s, on_terminate);
+    }
     handle(SIGINT, on_interrupt);
     handle(SIGTSTP, on_stop);
     handle(SIGCONT, on_continue);
@@ -173,6 +183,8 @@ void hang_up() {
 }
 
 void note_hang_up() { pending_termination = SIGHUP; }
+
+bool hang_up_ignored() { return hang_up_ignored_at_start; }
 
 namespace {
 
@@ -221,7 +233,9 @@ void restore_interactive_signals() {
 }
 
 void reset_signals_in_child() {
-    for (int s : terminating_signals()) signal(s, SIG_DFL);
+    for (int s : terminating_signals()) {
+        if (s != SIGHUP || !hang_up_ignored_at_start) signal(s, SIG_DFL);
+    }
     for (int s : kCrashSignals) signal(s, SIG_DFL);
     for (int s : {SIGINT, SIGPIPE, SIGXFSZ, SIGWINCH, SIGTSTP, SIGCONT}) signal(s, SIG_DFL);
     sigset_t none;

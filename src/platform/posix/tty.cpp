@@ -69,6 +69,13 @@ void tty_set_mode(TerminalMode mode) {
     else put_back_user_mode();
 }
 
+// A terminal that is not the controlling one has no foreground to ask
+// about: the program is taken to have it.
+bool tty_in_foreground() {
+    const pid_t foreground = tcgetpgrp(terminal);
+    return foreground < 0 || foreground == getpgrp();
+}
+
 void tty_take_back_after_stop() {
     if (terminal < 0 || !raw_active || tcgetpgrp(terminal) != getpgrp()) return;
     tcsetattr(terminal, TCSADRAIN, &raw_mode);
@@ -77,7 +84,7 @@ void tty_take_back_after_stop() {
 void tty_reset_mode() {
     if (display_used) tty_write(std::string_view(cursor_reset, cursor_reset_length));
     if (raw_active) {
-        tcsetattr(terminal, TCSADRAIN, &user_mode);
+        if (tty_in_foreground()) tcsetattr(terminal, TCSADRAIN, &user_mode);
         raw_active = false;
     }
 }
@@ -91,7 +98,7 @@ void restore_terminal_from_signal_handler() {
     if (display_used) {
         [[maybe_unused]] ssize_t ignored = write(terminal, cursor_reset, cursor_reset_length);
     }
-    if (raw_active) tcsetattr(terminal, TCSADRAIN, &user_mode);
+    if (raw_active && tty_in_foreground()) tcsetattr(terminal, TCSADRAIN, &user_mode);
 }
 
 void tty_note_display_used() { display_used = true; }
