@@ -24,6 +24,7 @@ constexpr std::string_view kInputNotFound = "File not found\r\n";
 constexpr std::string_view kCannotCreate = "File creation error\r\n";
 constexpr std::string_view kDiskFull = "Insufficient disk space\r\n";
 constexpr std::string_view kNoMemory = "Insufficient memory\r\n";
+constexpr std::string_view kAccessDenied = "Access denied\r\n";
 // What PATH is taken to be when the environment has none.
 constexpr std::string_view kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
 // The exit statuses of a command that the interpreter could not carry out,
@@ -129,7 +130,14 @@ void run_dir(const std::vector<std::string>& words) {
     for (std::size_t i = 1; i < words.size() && pattern.empty(); ++i) {
         if (words[i][0] != '/') pattern = words[i];
     }
-    const int host_error = write_all(STDOUT_FILENO, current_folder_listing(pattern));
+    const FolderListingText listing = current_folder_listing(pattern);
+    // A folder that could not be read is no folder without files.
+    if (listing.host_error != 0) {
+        if (out_of_handles(listing.host_error)) report_out_of_handles(listing.host_error);
+        if (listing.host_error == ENOMEM) fail_new_outputs(kNoMemory);
+        fail_new_outputs(listing.host_error == EACCES || listing.host_error == EPERM ? kAccessDenied : kInputNotFound);
+    }
+    const int host_error = write_all(STDOUT_FILENO, listing.text);
     // A listing on the console is written as far as the console takes it.
     if (host_error != 0 && !new_outputs.empty()) fail_new_outputs(write_failure_message(host_error));
     put_new_outputs_in_place();
