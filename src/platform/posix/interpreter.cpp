@@ -1,6 +1,7 @@
 #include "platform/interpreter.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,13 +80,19 @@ std::string_view write_failure_message(int host_error) {
 
 // Each new output file takes its name in one rename: a symbolic link there
 // is replaced, never written through, and a file that someone has open
-// keeps what it held.
+// keeps what it held. A signal waits while the names change, so that none
+// leaves a file under its private name: the child ends with it after the
+// rename.
 void put_new_outputs_in_place() {
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
     int failure = 0;
     for (ScratchFile& scratch : new_outputs) {
         if (failure != 0) remove_scratch_file(scratch);
         else failure = put_scratch_file_in_place(scratch);
     }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     if (failure != 0) fail_new_outputs(write_failure_message(failure));
     new_outputs.clear();
 }
