@@ -118,7 +118,12 @@ DosPattern dir_pattern(std::string_view pattern);
 
 // The DIR command on the current folder: the entries whose names are DOS
 // names and match dir_pattern(pattern). Each file it leaves out for its
-// name gets its left_out_note on standard error, "klordeck: " first.
-std::string current_folder_listing(std::string_view pattern);
+// name gets its left_out_note on standard error, "klordeck: " first. A
+// folder that cannot be read whole gives no listing: host_error says why.
+struct FolderListingText {
+    int host_error = 0;
+    std::string text;
+};
+FolderListingText current_folder_listing(std::string_view pattern);
 
 }  // namespace platform

@@ -108,6 +108,16 @@ if strace -o /dev/null true 2> /dev/null; then
     check "SIGKILL after the rename: exit status" 137 "$?"
     check "SIGKILL after the rename: the new list stands" 3 "$(wc -l < "$WORK/voc/KLORDECK.DAT")"
     file_holds "SIGKILL after the rename: the old list is the backup" "$WORK/voc/KLORDECK.BAK" "$OLD_LIST"
+
+    # SIGTERM in the listing, just as its TEMP.DAT has been given the
+    # private name it is renamed from (the first linkat of the run).
+    fresh_folder "$WORK/voc" 3
+    (cd "$WORK/voc" && exec strace -f -o /dev/null -e trace=linkat -e inject=linkat:signal=SIGTERM:when=1 \
+        env -u COMSPEC ASAN_OPTIONS=detect_leaks=0 "$KLORDECK" C < /dev/null > "$WORK/out" 2>&1)
+    check "SIGTERM as the listing is named: exit status" 143 "$?"
+    file_holds "SIGTERM as the listing is named: the old list" "$WORK/voc/KLORDECK.DAT" "$OLD_LIST"
+    check "SIGTERM as the listing is named: no private name is left" "" \
+        "$(cd "$WORK/voc" && ls -A | grep unfinished | tr '\n' ' ')"
 else
     echo "note: SIGKILL after the rename is not tried (strace cannot trace here)"
 fi

@@ -74,6 +74,23 @@ for exit_status in 0 3; do
     fi
 done
 
+# --- a folder that cannot be read: no listing, so no empty list -------------
+# Its files can still be opened by name (the folder may be searched), so an
+# unread folder must not pass for a folder without sounds. Root reads every
+# folder: the build runs as an ordinary user there.
+if [ "$(id -u)" -eq 0 ]; then AS_USER="setpriv --reuid=65534 --regid=65534 --clear-groups"; else AS_USER=""; fi
+chmod 755 "$WORK"
+fresh_folder "$WORK/unread" 2
+[ -z "$AS_USER" ] || chown -R 65534 "$WORK/unread"
+chmod 300 "$WORK/unread"
+(cd "$WORK/unread" && env -u COMSPEC $AS_USER "$KLORDECK" C < /dev/null > "$WORK/out" 2>&1)
+STATUS=$?
+chmod 755 "$WORK/unread"
+check "a folder that cannot be read: File not found" 53 "$STATUS"
+check_contains "a folder that cannot be read: one console line says why" "Access denied" "$(output)"
+check_old_list_kept "a folder that cannot be read" "$WORK/unread"
+check "a folder that cannot be read: no listing, no backup" "KLORDECK.DAT " "$(others_in "$WORK/unread")"
+
 # --- umask 222: the build's own TEMP.DAT is never read-only -----------------
 fresh_folder "$WORK/voc" 3
 rm "$WORK/voc/KLORDECK.DAT"

@@ -205,7 +205,7 @@ TEST(DirScan, EachFileShowsTheTimeItWasChanged) {
         klordeck::testing_support::write_file(file.name, "x");
         fs::last_write_time(file.name, at(file.seconds));
     }
-    const std::string listing = current_folder_listing("*.VOC");
+    const std::string listing = current_folder_listing("*.VOC").text;
     klordeck::testing_support::set_environment("TZ", saved_zone);
 
     const std::vector<std::string> lines = lines_of(listing);
@@ -228,7 +228,7 @@ TEST(DirScan, SoundsWithoutADosNameAreLeftOutWithANote) {
     std::filesystem::create_directory("old sounds.voc");  // a folder: no sound to rename
 
     testing::internal::CaptureStderr();
-    const std::vector<std::string> lines = lines_of(current_folder_listing("*.VOC"));
+    const std::vector<std::string> lines = lines_of(current_folder_listing("*.VOC").text);
     const std::string notes = testing::internal::GetCapturedStderr();
 
     ASSERT_EQ(lines.size(), 9u);

@@ -106,23 +106,28 @@ void tell_left_out(std::vector<std::string> names, const DosPattern& wanted, std
 
 }  // namespace
 
-std::string current_folder_listing(std::string_view pattern) {
+FolderListingText current_folder_listing(std::string_view pattern) {
     const DosPattern wanted = dir_pattern(pattern);
     tzset();  // times in the zone the environment names now, as a new interpreter would show them
     std::vector<DirEntry> entries;
     std::vector<std::string> left_out;
     LocalTimes times;
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir("."), closedir);
-    if (folder) {
-        while (const struct dirent* found = readdir(folder.get())) {
-            if (file_left_out(dirfd(folder.get()), found->d_name, wanted)) left_out.emplace_back(found->d_name);
-            if (!wanted.matches(found->d_name)) continue;
-            DirEntry entry;
-            if (entry_facts(dirfd(folder.get()), found->d_name, times, entry)) entries.push_back(std::move(entry));
+    if (!folder) return {errno, {}};
+    for (;;) {
+        errno = 0;  // readdir's end and its failure differ only in errno
+        const struct dirent* found = readdir(folder.get());
+        if (!found) {
+            if (errno != 0) return {errno, {}};
+            break;
         }
-        if (!left_out.empty()) tell_left_out(std::move(left_out), wanted, dos_names_of(folder.get()));
+        if (file_left_out(dirfd(folder.get()), found->d_name, wanted)) left_out.emplace_back(found->d_name);
+        if (!wanted.matches(found->d_name)) continue;
+        DirEntry entry;
+        if (entry_facts(dirfd(folder.get()), found->d_name, times, entry)) entries.push_back(std::move(entry));
     }
-    return dir_listing(folder_facts(), std::move(entries));
+    if (!left_out.empty()) tell_left_out(std::move(left_out), wanted, dos_names_of(folder.get()));
+    return {0, dir_listing(folder_facts(), std::move(entries))};
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/interpreter.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ constexpr std::string_view kInputNotFound = "File not found\r\n";
 constexpr std::string_view kCannotCreate = "File creation error\r\n";
 constexpr std::string_view kDiskFull = "Insufficient disk space\r\n";
 constexpr std::string_view kNoMemory = "Insufficient memory\r\n";
+constexpr std::string_view kAccessDenied = "Access denied\r\n";
 // What PATH is taken to be when the environment has none.
 constexpr std::string_view kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
 // The exit statuses of a command that the interpreter could not carry out,
@@ -78,13 +80,19 @@ std::string_view write_failure_message(int host_error) {
 
 // Each new output file takes its name in one rename: a symbolic link there
 // is replaced, never written through, and a file that someone has open
-// keeps what it held.
+// keeps what it held. A signal waits while the names change, so that none
+// leaves a file under its private name: the child ends with it after the
+// rename.
 void put_new_outputs_in_place() {
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
     int failure = 0;
     for (ScratchFile& scratch : new_outputs) {
         if (failure != 0) remove_scratch_file(scratch);
         else failure = put_scratch_file_in_place(scratch);
     }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     if (failure != 0) fail_new_outputs(write_failure_message(failure));
     new_outputs.clear();
 }
@@ -129,7 +137,14 @@ void run_dir(const std::vector<std::string>& words) {
     for (std::size_t i = 1; i < words.size() && pattern.empty(); ++i) {
         if (words[i][0] != '/') pattern = words[i];
     }
-    const int host_error = write_all(STDOUT_FILENO, current_folder_listing(pattern));
+    const FolderListingText listing = current_folder_listing(pattern);
+    // A folder that could not be read is no folder without files.
+    if (listing.host_error != 0) {
+        if (out_of_handles(listing.host_error)) report_out_of_handles(listing.host_error);
+        if (listing.host_error == ENOMEM) fail_new_outputs(kNoMemory);
+        fail_new_outputs(listing.host_error == EACCES || listing.host_error == EPERM ? kAccessDenied : kInputNotFound);
+    }
+    const int host_error = write_all(STDOUT_FILENO, listing.text);
     // A listing on the console is written as far as the console takes it.
     if (host_error != 0 && !new_outputs.empty()) fail_new_outputs(write_failure_message(host_error));
     put_new_outputs_in_place();
