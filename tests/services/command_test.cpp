@@ -308,5 +308,16 @@ TEST_F(RunCommand, FailedRedirectionAndSyntaxErrorHaveAShellsStatus) {
     }
 }
 
+// ">>" adds to its file; one it cannot open (here a link that leads to
+// itself) is left where it stands, not removed as ">" empties its own.
+TEST_F(RunCommand, AnAppendThatCannotOpenItsFileLeavesIt) {
+    fs::create_symlink("LOOP.TXT", "LOOP.TXT");
+    int status = -1;
+    const auto ended = run_to_ending([&] { status = run_command("DIR >> LOOP.TXT"); });
+    EXPECT_EQ(ended.output, "File creation error\r\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(fs::is_symlink("LOOP.TXT"));
+}
+
 }  // namespace
 }  // namespace klordeck

@@ -116,7 +116,9 @@ void apply_redirections(const std::vector<Redirection>& redirections) {
         if (fd < 0) {
             if (out_of_handles(errno)) report_out_of_handles(errno);
             if (r.kind == Redirection::Kind::input) fail_new_outputs(kInputNotFound);
-            unlink(r.file.c_str());  // emptied at once by ">", as far as the folder lets
+            // ">" empties its file at once, as far as the folder lets; ">>"
+            // leaves a file it cannot open as it is.
+            if (r.kind == Redirection::Kind::output) unlink(r.file.c_str());
             fail_new_outputs(kCannotCreate);
         }
         const int handle = r.kind == Redirection::Kind::input ? STDIN_FILENO : STDOUT_FILENO;
