@@ -65,7 +65,8 @@ new_pane "cd '$WORK/voc' && env -u COMSPEC '$KLORDECK' CD; sleep 60"
 wait_for_screen "Description for .Voc file: A" 10 > /dev/null || fail "alone: no description prompt"
 tmux_keys -l abc
 wait_for_screen '^abc' 5 > /dev/null
-pid=$(pgrep -n -f "$KLORDECK CD")
+# This pane's own run: other tests run the same binary at the same time.
+pid=$(pane_process_pid "$KLORDECK CD") || fail "alone: the program's process was not found"
 kill -STOP "$pid"; kill -CONT "$pid"; kill -TSTP "$pid"
 tmux_keys -l def
 wait_for_screen '^abcdef' 5 > /dev/null || fail "alone: the entry did not go on: $(tmux_screen)"
