@@ -40,8 +40,10 @@ for job in "bash TSTP" "dash TSTP" "bash STOP"; do
     wait_until 5 cursor_in_text || fail "$name: the text was not typed: $(tmux_screen)"
     signal_pane_program "$2" "$KLORDECK"
     wait_for_screen "Stopped" 10 > /dev/null || fail "$name: the shell saw no stop: $(tmux_screen)"
-    tmux_type_line "stty -g > '$WORK/stopped'"
-    wait_for_file "$WORK/stopped" 10
+    # Written under another name and renamed: the redirection makes the
+    # file before stty has written to it.
+    tmux_type_line "stty -g > '$WORK/stopped.tmp'; mv '$WORK/stopped.tmp' '$WORK/stopped'"
+    wait_for_file "$WORK/stopped" 10 || fail "$name: the shell did not save the mode while stopped"
     [ "$2" = STOP ] ||
         check "$name: while stopped the terminal is as it was found" "$(cat "$WORK/found")" "$(cat "$WORK/stopped")"
     tmux_type_line "fg; echo \$? > '$WORK/status.tmp'; stty -g > '$WORK/after'; mv '$WORK/status.tmp' '$WORK/status'"
