@@ -40,8 +40,10 @@ for job in "bash TSTP" "dash TSTP" "bash STOP"; do
     wait_until 5 cursor_in_text || fail "$name: the text was not typed: $(tmux_screen)"
     signal_pane_program "$2" "$KLORDECK"
     wait_for_screen "Stopped" 10 > /dev/null || fail "$name: the shell saw no stop: $(tmux_screen)"
-    tmux_type_line "stty -g > '$WORK/stopped'"
-    wait_for_file "$WORK/stopped" 10
+    # Written under another name and renamed: the redirection makes the
+    # file before stty has written to it.
+    tmux_type_line "stty -g > '$WORK/stopped.tmp'; mv '$WORK/stopped.tmp' '$WORK/stopped'"
+    wait_for_file "$WORK/stopped" 10 || fail "$name: the shell did not save the mode while stopped"
     [ "$2" = STOP ] ||
         check "$name: while stopped the terminal is as it was found" "$(cat "$WORK/found")" "$(cat "$WORK/stopped")"
     tmux_type_line "fg; echo \$? > '$WORK/status.tmp'; stty -g > '$WORK/after'; mv '$WORK/status.tmp' '$WORK/status'"
@@ -86,7 +88,8 @@ new_pane "cd '$WORK/voc' && env -u COMSPEC '$KLORDECK' CD; sleep 60"
 wait_for_screen "Description for .Voc file: A" 10 > /dev/null || fail "alone: no description prompt"
 tmux_keys -l abc
 wait_for_screen '^abc' 5 > /dev/null
-pid=$(pgrep -n -f "$KLORDECK CD")
+# This pane's own run: other tests run the same binary at the same time.
+pid=$(pane_process_pid "$KLORDECK CD") || fail "alone: the program's process was not found"
 kill -STOP "$pid"; kill -CONT "$pid"; kill -TSTP "$pid"
 tmux_keys -l def
 wait_for_screen '^abcdef' 5 > /dev/null || fail "alone: the entry did not go on: $(tmux_screen)"

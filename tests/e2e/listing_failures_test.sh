@@ -108,7 +108,9 @@ printf -v NEW_LIST 'F00001  typed one\r\nF00002  typed two\r\n'
 for case in 'removed:rm -f:53:File not found' 'made read-only:chmod 444:75:Path/File access error'; do
     IFS=: read -r name action expected message <<< "$case"
     fresh_folder "$WORK/voc" 2
-    rm -f "$WORK/in"
+    # No output of an earlier build to find the prompt in: this build makes
+    # its own only once the FIFO is open for writing.
+    rm -f "$WORK/in" "$WORK/out"
     mkfifo "$WORK/in"
     (cd "$WORK/voc" && exec env -u COMSPEC "$KLORDECK" CD < "$WORK/in" > "$WORK/out" 2>&1) &
     pid=$!
