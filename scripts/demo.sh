@@ -14,4 +14,11 @@ cd "$work"
 status=0
 unset COMSPEC  # the program's own interpreter finds klor on PATH
 PATH="$build/src/klor:$PATH" "$build/src/klordeck" D || status=$?
+# klordeck ends with the player's status, and the player's 4 here is a
+# machine without a sound device: the demo has still shown the pick and its
+# description, so it says so and is done.
+if [ "$status" -eq 4 ]; then
+  echo "demo: no sound device here, so nothing was heard; on a machine with one, the sound plays"
+  status=0
+fi
 exit $status
