@@ -59,19 +59,19 @@ void PulseSink::start(Format format) {
     if (stream_) throw OutputError("the sound device is already open");
     const Pulse* pa = pulse();
     if (!pa) throw NoDeviceError("no sound device available (the pulse driver needs libpulse-simple.so.0)");
-    pa_sample_spec spec{};
-    spec.format = std::endian::native == std::endian::little ? PA_SAMPLE_S16LE : PA_SAMPLE_S16BE;
-    spec.rate = format.rate;
-    spec.channels = static_cast<std::uint8_t>(format.channels);
+    pa_sample_spec sample_format{};
+    sample_format.format = std::endian::native == std::endian::little ? PA_SAMPLE_S16LE : PA_SAMPLE_S16BE;
+    sample_format.rate = format.rate;
+    sample_format.channels = static_cast<std::uint8_t>(format.channels);
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<std::uint32_t>(-1);
-    buffer.tlength = static_cast<std::uint32_t>(pa->usec_to_bytes(kBufferUsec, &spec));
+    buffer.tlength = static_cast<std::uint32_t>(pa->usec_to_bytes(kBufferUsec, &sample_format));
     buffer.prebuf = static_cast<std::uint32_t>(-1);
-    buffer.minreq = static_cast<std::uint32_t>(pa->usec_to_bytes(kRefillUsec, &spec));
+    buffer.minreq = static_cast<std::uint32_t>(pa->usec_to_bytes(kRefillUsec, &sample_format));
     buffer.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;
-    stream_ =
-        pa->simple_new(nullptr, "klor", PA_STREAM_PLAYBACK, nullptr, "VOC sound", &spec, nullptr, &buffer, &error);
+    stream_ = pa->simple_new(nullptr, "klor", PA_STREAM_PLAYBACK, nullptr, "VOC sound", &sample_format, nullptr,
+                             &buffer, &error);
     if (!stream_)
         throw NoDeviceError("no sound device available (the pulse driver could not open one: " + failure(error) + ")");
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "klor/shown.h"
+#include "platform/write_all.h"
 
 namespace klor {
 namespace {
@@ -104,14 +105,8 @@ WavWriter::~WavWriter() {
 void WavWriter::fail_writing(int error) const { throw OutputError("cannot write " + name_ + ": " + reason(error)); }
 
 void WavWriter::write_bytes(const void* bytes, std::size_t count) {
-    const char* at = static_cast<const char*>(bytes);
-    while (count > 0) {
-        const ssize_t n = ::write(fd_, at, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail_writing(errno);
-        at += n;
-        count -= static_cast<std::size_t>(n);
-    }
+    if (const int error = platform::write_all(fd_, std::string_view(static_cast<const char*>(bytes), count)))
+        fail_writing(error);
 }
 
 // The header with the sizes so far, or those of a stream of unknown length.

@@ -1,5 +1,6 @@
 // Writing every byte to a file descriptor, retrying short writes and
-// interrupted calls. Used inside the platform layer only.
+// interrupted calls. Used inside the platform layer, and by the player for
+// the WAV files it writes.
 #pragma once
 
 #include <string_view>
