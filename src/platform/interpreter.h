@@ -46,9 +46,8 @@ std::vector<std::string> program_candidates(std::string_view name, std::string_v
 
 // The interpreter's work in a child process: arguments as the DOS interpreter
 // gets them ("/C" and the command line; none: nothing to do). Replaces the
-// process with the program it runs, or leaves it with _exit: status 0 when
-// the command was carried out, 1 when it could not be (a syntax error, a
-// program not found, a redirection that failed). A "> file" is made anew
+// process with the program it runs, or leaves it with _exit with the status
+// above (0 when a built-in command was carried out). A "> file" is made anew
 // and takes its name only when whole; when the output cannot be written
 // whole (a full disk, no memory), no file of that name is left at all, and
 // one line on the console says so. Where the child runs out of file

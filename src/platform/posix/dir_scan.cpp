@@ -77,12 +77,6 @@ bool file_left_out(int folder, std::string_view name, const DosPattern& wanted) 
     return fstatat(folder, std::string(name).c_str(), &facts, 0) == 0 && !S_ISDIR(facts.st_mode);
 }
 
-std::string upper_case(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper) c = upper_ascii(c);
-    return upper;
-}
-
 // Every DOS name the folder has, upper case: the names a note must not offer.
 // Gathered by a pass of its own, made only when a file is left out, so that
 // the usual folder, where none is, builds no set of all its names.
@@ -90,7 +84,7 @@ std::set<std::string> dos_names_of(DIR* folder) {
     std::set<std::string> taken;
     rewinddir(folder);
     while (const struct dirent* found = readdir(folder))
-        if (is_dos_name(found->d_name)) taken.insert(upper_case(found->d_name));
+        if (is_dos_name(found->d_name)) taken.insert(upper_ascii(found->d_name));
     return taken;
 }
 

@@ -11,6 +11,12 @@ std::string joined_path(const std::string& folder, const std::string& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 std::optional<HostName> working_directory() {
     std::string buffer(256, '\0');
     while (!getcwd(buffer.data(), buffer.size())) {

@@ -12,6 +12,9 @@ namespace platform {
 // The path of name in folder: "/" + name in the root; name alone in ".".
 std::string joined_path(const std::string& folder, const std::string& name);
 
+// The folder a path names its file in: "." for a name alone, "/" in the root.
+std::string folder_of(const std::string& path);
+
 // The working directory as components from the root; none when the process
 // has no reachable one (it was removed, or lies outside the root).
 std::optional<HostName> working_directory();

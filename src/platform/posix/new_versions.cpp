@@ -11,6 +11,7 @@
 
 #include "platform/ascii_case.h"
 #include "platform/file_attributes.h"
+#include "platform/posix/host_paths.h"
 #include "platform/posix/retry_on_eintr.h"
 #include "platform/scratch_file.h"
 #include "platform/write_all.h"
@@ -47,9 +48,7 @@ std::string backup_name(const std::string& path) {
 class ReplacementLock {
 public:
     explicit ReplacementLock(const std::string& target) {
-        const std::size_t slash = target.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-        fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd_ = open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ < 0) {
             if (errno == EMFILE || errno == ENFILE) error_ = errno;
             return;
@@ -194,8 +193,7 @@ HostKept keep(NewVersion& version) {
             return {host_error, true};
         }
     }
-    int host_error = name_scratch_file(file);
-    if (host_error == 0 && rename(file.path.c_str(), file.target.c_str()) != 0) host_error = errno;
+    const int host_error = put_scratch_file_in_place(file);
     if (backed_up) {
         if (host_error != 0) undo(swap);
         else commit(swap);
@@ -203,7 +201,6 @@ HostKept keep(NewVersion& version) {
     }
     if (host_error != 0) return {host_error, true};
     lock.sync_folder();
-    close_scratch_file(file);
     return {};
 }
 

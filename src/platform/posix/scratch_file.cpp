@@ -31,11 +31,7 @@ struct PathParts {
     std::string name;
 };
 
-PathParts parts_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {".", path};
-    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
+PathParts parts_of(const std::string& path) { return {folder_of(path), path.substr(path.rfind('/') + 1)}; }
 
 // True when the name still names the file open as fd.
 bool names_file(const std::string& path, int fd) {

@@ -64,13 +64,6 @@ const std::vector<int>& terminating_signals() {
 
 constexpr int kCrashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
-// A crash must not leave the user's terminal in raw mode.
-void on_fatal(int signal_number) {
-    restore_terminal_from_signal_handler();
-    signal(signal_number, SIG_DFL);
-    raise(signal_number);
-}
-
 // The signal again, with its default action and unblocked (a handler runs
 // with its own signal blocked): safe in a signal handler.
 void raise_with_default_action(int signal_number) {
@@ -80,6 +73,12 @@ void raise_with_default_action(int signal_number) {
     sigaddset(&only, signal_number);
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
     raise(signal_number);
+}
+
+// A crash must not leave the user's terminal in raw mode.
+void on_fatal(int signal_number) {
+    restore_terminal_from_signal_handler();
+    raise_with_default_action(signal_number);
 }
 
 void handle(int signal_number, void (*handler)(int)) {
