@@ -127,8 +127,7 @@ int carry_out_ending_steps() {
             // there, the ending goes on, and the signal's status stands.
         }
     }
-    platform::reset_terminal_mode();
-    platform::stdout_flush();
+    platform::reset_terminal_mode();  // which writes out what waits for standard output first
     return status;
 }
 
