@@ -267,16 +267,20 @@ void VocDecoder::repeat_start(std::uint64_t length) {
     repeats_.push_back(Repeat{next_block_, count, count == kEndless, false});
 }
 
+// A body that gave nothing to play, neither sound nor silence, gives
+// nothing in a later pass either: its repeat ends at once, counted or
+// endless, so that nested counts of such a body do not run for years.
 void VocDecoder::repeat_end() {
     if (repeats_.empty()) return;  // an end without a start repeats nothing
     Repeat& repeat = repeats_.back();
-    if (repeat.endless && repeat.sounded) {
+    if (!repeat.sounded) return end_repeat();
+    if (repeat.endless) {
         if (endless_ == EndlessRepeat::Forever) {
             next_block_ = repeat.body;
             return;
         }
         endless_played_once_ = true;
-    } else if (!repeat.endless && repeat.more > 0) {
+    } else if (repeat.more > 0) {
         --repeat.more;
         next_block_ = repeat.body;
         return;
@@ -299,6 +303,9 @@ bool VocDecoder::decode_piece(Chunk& out) {
         data_end_ = data_;
         block_cut_ = true;
     }
+    // Sound data, even a byte that only half makes a sample, is sound:
+    // the next pass completes the sample.
+    if (!piece.empty() && !repeats_.empty()) repeats_.back().sounded = true;
     out.format = format_;
     out.samples.assign(partial_.begin(), partial_.end());  // keeps the piece's room from the last time
     decoder_->decode(piece, out.samples);
@@ -307,9 +314,7 @@ bool VocDecoder::decode_piece(Chunk& out) {
     const std::size_t whole = out.samples.size() - out.samples.size() % format_.channels;
     partial_.assign(out.samples.begin() + static_cast<std::ptrdiff_t>(whole), out.samples.end());
     out.samples.resize(whole);
-    if (out.samples.empty()) return false;
-    if (!repeats_.empty()) repeats_.back().sounded = true;
-    return true;
+    return !out.samples.empty();
 }
 
 }  // namespace klor

@@ -57,7 +57,7 @@ private:
         std::uint64_t body;  // the first block of the body
         unsigned more;       // times still to go after this one
         bool endless;
-        bool sounded;  // the body made sound; an endless silent loop would hang
+        bool sounded;  // the body gave sound data or silence: a pass without them gives nothing
     };
 
     bool read_block(Chunk& out);

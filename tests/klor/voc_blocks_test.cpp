@@ -101,9 +101,28 @@ TEST(VocBlocks, NestedRepeatsPlayAsNestedLoops) {
                  Voc().repeat(1).repeat(0xFFFF).block(4, {1, 0}).repeat_end().sound(k10000Hz, 0, {129}).repeat_end(),
                  EndlessRepeat::Forever,
                  {256, 256}},
+             NestedCase{"silent counted repeats end at once, however deep",
+                        Voc()
+                            .repeat(0xFFFE)
+                            .repeat(0xFFFE)
+                            .repeat(0xFFFE)
+                            .block(4, {1, 0})
+                            .repeat_end()
+                            .repeat_end()
+                            .repeat_end()
+                            .sound(k10000Hz, 0, {129}),
+                        endless,
+                        {256}},
          }) {
         EXPECT_EQ(samples_of(decode_all(Voc(c.file).end().bytes(), 10000, c.endless)), c.expected) << c.name;
     }
+}
+
+// A body of one byte of 16-bit sound gives half a sample in one pass and
+// completes it in the next: its passes are not silent, and all of them run.
+TEST(VocBlocks, HalfASampleInARepeatIsSound) {
+    const auto file = Voc().new_sound(10000, 16, 1, 4, {}).repeat(1).more({0x01}).repeat_end().end();
+    EXPECT_EQ(samples_of(decode_all(file.bytes())), (Samples{0x0101}));
 }
 
 // The file is read forward through a buffer; a repeat whose body is longer
