@@ -7,6 +7,10 @@ namespace klor {
 namespace {
 
 constexpr std::size_t kSilenceFrames = 8192;  // zeros written at a time
+// Silence held back for a sound to come plays on its own once it lasts this
+// long: a file of endless silence is then paced by the device, instead of
+// waiting without end, and never heard.
+constexpr double kMostSecondsHeldBack = 600;
 
 }  // namespace
 
@@ -37,6 +41,7 @@ void FormatConverter::play(const Chunk& chunk) {
     if (chunk.silence && !output_) {
         if (!first_silence_) first_silence_ = Format{chunk.format.rate, 1};
         waiting_silence_[chunk.format.rate] += chunk.frames();
+        if (seconds_held_back() >= kMostSecondsHeldBack) drain();
         return;
     }
     if (chunk.silence) return play_silence(chunk.frames(), chunk.format.rate);
@@ -45,6 +50,12 @@ void FormatConverter::play(const Chunk& chunk) {
         play_waiting_silence();
     }
     play_sound(chunk);
+}
+
+double FormatConverter::seconds_held_back() const {
+    double seconds = 0;
+    for (const auto& [rate, frames] : waiting_silence_) seconds += static_cast<double>(frames) / rate;
+    return seconds;
 }
 
 void FormatConverter::play_waiting_silence() {

@@ -37,6 +37,7 @@ public:
 
 private:
     void play_silence(std::uint64_t frames, std::uint32_t rate);
+    double seconds_held_back() const;
     void play_waiting_silence();
     void play_sound(const Chunk& chunk);
     void end_conversion();
@@ -45,7 +46,8 @@ private:
     SoundSink& sink_;
     std::optional<Format> output_;
     // Frames of silence before the first sound, by their rate: a silence's
-    // rate comes from one byte, so there are few of them.
+    // rate comes from one byte, so there are few of them. Ten minutes of
+    // them play without a sound, mono at the first silence's rate.
     std::map<std::uint32_t, std::uint64_t> waiting_silence_;
     std::optional<Format> first_silence_;
     bool started_ = false;

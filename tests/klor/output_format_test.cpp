@@ -5,7 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "klor/player.h"
 #include "klor/support.h"
+#include "support/stopping_sink.h"
 
 namespace klor::test {
 namespace {
@@ -27,6 +29,17 @@ TEST(OutputFormat, LeadingSilenceTakesTheFormatOfTheSoundAfterIt) {
     ASSERT_EQ(out.info.frames, 4410u + 441u);
     EXPECT_EQ(Samples(out.samples.begin(), out.samples.begin() + 2 * 4410), Samples(2 * 4410, 0));
     EXPECT_EQ(Samples(out.samples.begin() + 2 * 4410, out.samples.end()), stereo);
+}
+
+// Silence that no sound follows waits for one only so long: an endless
+// repeat of silence reaches the device, at the silence's rate, where it
+// plays until it is stopped.
+TEST(OutputFormat, EndlessSilencePlaysAtTheDevice) {
+    using klordeck::testing_support::SoundStopped;
+    auto in = stream_of(Voc().repeat(0xFFFF).silence(0xFFFF, k8000Hz).repeat_end().end().bytes());
+    klordeck::testing_support::StoppingSink device(8000 * 60);
+    EXPECT_THROW(play_voc(in, device, EndlessRepeat::Forever), SoundStopped);
+    EXPECT_EQ(device.format(), (Format{8000, 1}));
 }
 
 // A sound at 8000 Hz after one at 44100 Hz is brought up to 44100 Hz by a
