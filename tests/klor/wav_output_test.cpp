@@ -90,9 +90,10 @@ TEST(WavOutput, MessagesCarryTheSystemsReason) {
     fs::permissions(dir.path() / "locked", fs::perms::owner_all);
 }
 
-// An hour of CD stereo in a block 9 and continuation blocks, the samples
-// the file's holes: only the block headers are written.
-void write_hour_of_silence(const fs::path& file) {
+// Six hours of CD stereo (nearly the most a WAV file holds) in a block 9
+// and continuation blocks, the samples the file's holes: only the block
+// headers are written. Writing it out takes seconds even on a fast disk.
+void write_hours_of_silence(const fs::path& file) {
     constexpr std::uint64_t kBlock = 0xFFFFFC;  // whole frames in a 24-bit length
     const Bytes start = Voc().new_sound(44100, 16, 2, 4, {}).bytes();
     std::ofstream out(file, std::ios::binary);
@@ -103,7 +104,7 @@ void write_hour_of_silence(const fs::path& file) {
         out.seekp(static_cast<std::streamoff>(at));
         out.write(h, 4);
     };
-    std::uint64_t left = 3600ull * 44100 * 4;
+    std::uint64_t left = 6 * 3600ull * 44100 * 4;
     header(26, 9, kBlock);
     std::uint64_t at = 30 + kBlock;
     for (left -= kBlock - 12; left > 0;) {
@@ -120,11 +121,11 @@ void write_hour_of_silence(const fs::path& file) {
 // it, and klor still ends by the signal, as the shell expects.
 TEST(WavOutput, ASignalWhileWritingLeavesTheEarlierOutput) {
     ScratchFolder dir;
-    write_hour_of_silence(dir.path() / "LONG.VOC");
+    write_hours_of_silence(dir.path() / "LONG.VOC");
     for (const auto& [signal, status] : {std::pair{"INT", 130}, std::pair{"TERM", 143}}) {
         klordeck::testing_support::write_file(dir.path() / "out.wav", std::string(kEarlier));
         // The shell has a background job ignore SIGINT; env gives it back its
-        // default. klor is stopped part-way through the hour, then ended.
+        // default. klor is stopped part-way through, then ended.
         const Outcome run = run_shell(std::string("env --default-signal=INT ") + KLOR_BINARY +
                                           " -q -o out.wav LONG & sleep 0.2; kill -STOP $!; kill -" + signal +
                                           " $!; kill -CONT $!; wait $!",
