@@ -129,15 +129,11 @@ std::array<char, kHeaderBytes> WavWriter::header(bool streamed) const {
     return h;
 }
 
+// The last write: the file's offset is free to go back to the header.
 void WavWriter::rewrite_header() {
     const auto h = header(false);
-    std::size_t done = 0;
-    while (done < h.size()) {
-        const ssize_t n = pwrite(fd_, h.data() + done, h.size() - done, static_cast<off_t>(header_at_ + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail_writing(errno);
-        done += static_cast<std::size_t>(n);
-    }
+    if (lseek(fd_, static_cast<off_t>(header_at_), SEEK_SET) < 0) fail_writing(errno);
+    write_bytes(h.data(), h.size());
 }
 
 // Where the output can seek, the sizes are written again at the end.
