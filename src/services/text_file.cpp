@@ -457,14 +457,6 @@ std::uint64_t skip_to_end(int file_number, const SourcePlace& where) {
     }
 }
 
-void write_file_byte(int file_number, unsigned char byte, const SourcePlace& where) {
-    ServiceCall call(where);
-    platform::check_termination();
-    OpenFile& file = output_entry(file_number);
-    if (file.position == kBufferBytes) flush(file, false);
-    file.buffer[file.position++] = byte;
-}
-
 void write_file_bytes(int file_number, std::string_view bytes, const SourcePlace& where) {
     ServiceCall call(where);
     platform::check_termination();

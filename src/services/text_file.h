@@ -35,8 +35,8 @@ bool at_end(int file_number, const SourcePlace& where = SourcePlace::current());
 // line in turn would (the same errors included), and gives how many there
 // were.
 std::uint64_t skip_to_end(int file_number, const SourcePlace& where = SourcePlace::current());
-void write_file_byte(int file_number, unsigned char byte, const SourcePlace& where = SourcePlace::current());
-// The bytes in turn, each as write_file_byte writes it, a buffer at a time.
+// Adds the bytes to the file's buffer, which is written out each time it is
+// full.
 void write_file_bytes(int file_number, std::string_view bytes, const SourcePlace& where = SourcePlace::current());
 // Writes out and closes one file; a number that is not open is passed over.
 // An output file written out whole takes the place of the file it replaces

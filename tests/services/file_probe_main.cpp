@@ -34,7 +34,7 @@ void run(const std::vector<std::string>& words) {
             const int number = std::stoi(next());
             const std::string argument = next();
             const std::string bytes = op == "print" ? argument + "\r\n" : std::string(std::stoul(argument), 'x');
-            for (unsigned char c : bytes) write_file_byte(number, c);
+            write_file_bytes(number, bytes);
         } else if (op == "read") {
             platform::stdout_write("[" + read_line(std::stoi(next())) + "]\n");
         } else if (op == "close") {

@@ -49,9 +49,7 @@ protected:
     testing_support::FailingFileHost host_;
 };
 
-void print_to(int file_number, const std::string& bytes) {
-    for (unsigned char c : bytes) write_file_byte(file_number, c);
-}
+void print_to(int file_number, const std::string& bytes) { write_file_bytes(file_number, bytes); }
 
 // The message of the run-time error a body ended with; empty after the
 // normal end.
@@ -729,11 +727,11 @@ TEST_F(TextFiles, OperationsOnTheWrongModeOrNumber) {
     } const cases[] = {
         {"read_line of an output file", [] { read_line(2); }, "Input past end of file"},
         {"at_end of an output file", [] { at_end(2); }, "Bad file mode"},
-        {"write to an input file", [] { write_file_byte(1, 'x'); }, "Bad file mode"},
+        {"write to an input file", [] { write_file_bytes(1, "x"); }, "Bad file mode"},
         {"print to an input file", [] { check_output_file(1); }, "Bad file mode"},
         {"read_line of a number not open", [] { read_line(3); }, "Bad file name or number"},
         {"at_end of a number not open", [] { at_end(3); }, "Bad file name or number"},
-        {"write to a number not open", [] { write_file_byte(3, 'x'); }, "Bad file name or number"},
+        {"write to a number not open", [] { write_file_bytes(3, "x"); }, "Bad file name or number"},
         {"print to number 0", [] { check_output_file(0); }, "Bad file name or number"},
         {"read_line of number 256", [] { read_line(256); }, "Bad file name or number"},
         {"close of numbers not open",
@@ -983,7 +981,7 @@ TEST_F(TextFiles, ATerminatingSignalEndsTheRunAtTheNextFileOperation) {
         open_file("KLORDECK.DAT", 2, FileMode::output);
         print_to(2, "before\r\n");
         std::raise(SIGTERM);
-        for (; printed < 1000; ++printed) write_file_byte(2, 'x');
+        for (; printed < 1000; ++printed) write_file_bytes(2, "x");
     });
     EXPECT_EQ(printed, 0);
     EXPECT_EQ(ended.status, 128 + SIGTERM);
