@@ -5,6 +5,7 @@
 # an ordinary user), a build removes only the left-overs of its own names,
 # beside the file it replaces, that no live writer holds.
 . "$E2E_LIB"
+needs flock unshare setpriv
 
 # setup: a folder of VOC files with a list, and one the list may lead to.
 setup() {

@@ -7,6 +7,7 @@
 # removed or made read-only while descriptions are typed is reported while
 # the new list stands.
 . "$E2E_LIB"
+needs setpriv
 
 printf -v OLD_LIST 'OLD  hand-typed one\r\nOLDER  hand-typed two\r\n'
 printf -v STALE_LISTING 'STALE1   VOC        1 01-01-80  12:00a\r\nSTALE2   VOC        1 01-01-80  12:00a\r\n'
