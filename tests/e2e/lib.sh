@@ -236,6 +236,37 @@ pane_process_pid() {
     pgrep -n -P "$shell" -f "$1"
 }
 
+# --- resizing the pane ----------------------------------------------------
+
+# cursor: where the pane's cursor stands, "x,y" (from 0).
+cursor() { pane '#{cursor_x},#{cursor_y}'; }
+
+# terminal_size: the size of the pane's terminal, as stty gives it: "ROWS COLUMNS".
+terminal_size() { stty -F "$(pane '#{pane_tty}')" size 2>/dev/null; }
+
+# wait_for_terminal_size WIDTH HEIGHT: tmux resizes the pane's terminal a
+# little after the command; waits until the terminal has the size (and so
+# the program its signal).
+wait_for_terminal_size() {
+    wait_until 10 output_is "$2 $1" terminal_size || fail "the terminal did not take the size $1x$2"
+}
+
+# The program asks where the cursor stands (ESC [6n) before it draws after
+# a resize: cursor_queries counts the asks in what the pane was sent
+# (tmux_record_output).
+cursor_queries() { grep -ao "$(printf '\033')\[6n" "$WORK/raw" | wc -l; }
+more_cursor_queries_than() { [ "$(cursor_queries)" -gt "$1" ]; }
+
+# resize_and_wait WIDTH HEIGHT NAME: resizes the pane and waits until its
+# terminal has the size and the program has asked where its cursor now is.
+resize_and_wait() {
+    local before
+    before=$(cursor_queries)
+    tmux_cmd resize-window -t e2e -x "$1" -y "$2"
+    wait_for_terminal_size "$1" "$2"
+    wait_until 10 more_cursor_queries_than "$before" || fail "$3: the program did not follow the resize"
+}
+
 # signal_pane_program SIGNAL PATTERN: sends a signal to that process.
 signal_pane_program() {
     local pid
