@@ -68,6 +68,10 @@ hex_printf() { printf "$@" | od -An -v -tx1 | tr -d ' \n'; }
 # (a text with its line breaks kept, as `printf -v` makes it).
 file_holds() { check "$1" "$(hex_printf '%s' "$3")" "$(hex_of "$2")"; }
 
+# file_is NAME FORMAT FILE: checks that FILE holds byte for byte what printf
+# makes of FORMAT (its \r\n written as such).
+file_is() { check "$1" "$(hex_printf "$2")" "$(hex_of "$3")"; }
+
 # others_in DIR: what besides the VOC files is in the folder, on one line.
 others_in() { (cd "$1" && ls | grep -v '\.VOC$' | tr '\n' ' '); }
 
