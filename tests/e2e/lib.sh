@@ -55,6 +55,14 @@ finish() {
     [ "$FAILED" -eq 0 ]
 }
 
+# skip_rest REASON: ends the script where what is left cannot run here: a
+# failure so far fails it, else it is skipped (77) with a line that says why.
+skip_rest() {
+    finish || exit 1
+    echo "skipped: $1"
+    exit 77
+}
+
 # exists FILE: "yes" or "no", for a check.
 exists() { if [ -e "$1" ]; then echo yes; else echo no; fi; }
 
@@ -83,6 +91,41 @@ sanitized() { ldd "$KLORDECK" 2>/dev/null | grep -q 'libasan\|libubsan'; }
 # stub_script PATH BODY: a shell script that runs BODY (a test's player or
 # interpreter), made executable.
 stub_script() { printf '#!/bin/sh\n%s\n' "$2" > "$1" && chmod +x "$1"; }
+
+# --- a folder of sounds with an old list ---------------------------------
+# For the tests of what a build leaves: the script sets $OLD_LIST, the list
+# a user had before the build.
+
+# fresh_folder DIR COUNT: DIR emptied (or made), with COUNT empty VOC files
+# (F00001.VOC on) and $OLD_LIST as its KLORDECK.DAT. The folder itself stays,
+# as it may be a mount point or have an owner of its own.
+fresh_folder() {
+    mkdir -p "$1" && find "$1" -mindepth 1 -delete
+    (cd "$1" && awk -v n="$2" 'BEGIN { for (i = 1; i <= n; i++) printf "F%05d.VOC\n", i }' | xargs -r touch)
+    printf '%s' "$OLD_LIST" > "$1/KLORDECK.DAT"
+}
+
+# check_old_list_kept NAME DIR: the folder's KLORDECK.DAT is the old list.
+check_old_list_kept() { file_holds "$1: the old list byte for byte" "$2/KLORDECK.DAT" "$OLD_LIST"; }
+
+# build_quietly DIR LETTERS...: klordeck in DIR, without COMSPEC and with
+# input from /dev/null; its output in $WORK/out, its exit status in $STATUS.
+build_quietly() {
+    local dir=$1
+    shift
+    (cd "$dir" && env -u COMSPEC "$KLORDECK" "$@" < /dev/null > "$WORK/out" 2>&1)
+    STATUS=$?
+}
+
+# mount_disk OPTIONS: a small file system of the test's own at $WORK/disk, a
+# tmpfs mounted with OPTIONS (size=64k, nr_inodes=16; root only), which is
+# unmounted when the script ends. A mount that fails ends the script failed.
+mount_disk() {
+    mkdir "$WORK/disk"
+    mount -t tmpfs -o "$1" tmpfs "$WORK/disk" || { fail "mounting a tmpfs"; finish; exit 1; }
+    trap unmount_disk EXIT
+}
+unmount_disk() { umount "$WORK/disk" 2>/dev/null; cleanup; }
 
 # --- waiting for a condition ---------------------------------------------
 # Every wait is for something the test can see, with a deadline, never a
