@@ -11,11 +11,12 @@
 #          out the package's dependencies (make deb)
 #   test:  what `make check` and `make bench` need besides: GoogleTest,
 #          clang and its fuzzing runtime for the fuzzers, tmux for the
-#          terminal tests, sox for the player's oracle, a private PulseAudio
-#          server for its sound, mandoc for the manual pages, and the rest
-#          of the tests' tools (procps for pgrep, GNU time, locales for
-#          localedef, acl, attr and strace for the tests of replaced
-#          files, ...).
+#          terminal tests (and dash, a second shell for job control),
+#          sox for the player's oracle, a private PulseAudio server for its
+#          sound, mandoc for the manual pages, and the rest of the tests'
+#          tools (procps for pgrep, util-linux for setpriv, unshare and
+#          flock, GNU time, locales for localedef, acl, attr and strace for
+#          the tests of replaced files, ...).
 #          The committed example sounds need espeak-ng too, but only to be
 #          made again by hand (examples/make.sh): it is not installed here.
 # `install-deps.sh missing KIND` installs nothing: it names the packages of
@@ -25,7 +26,7 @@ set -e
 BUILD_PACKAGES="cmake make g++ pkg-config libao-dev libpulse-dev libsoxr-dev libncurses-dev libacl1-dev libattr1-dev"
 DEB_PACKAGES="$BUILD_PACKAGES dpkg-dev file"
 TEST_PACKAGES="$DEB_PACKAGES libgtest-dev libgmock-dev clang clang-format \
-  tmux faketime sox libsox-fmt-all procps util-linux time locales mandoc acl attr strace \
+  tmux dash faketime sox libsox-fmt-all procps util-linux time locales mandoc acl attr strace \
   pulseaudio pulseaudio-utils libasound2-plugins"
 
 only_name=no

@@ -16,7 +16,6 @@ build() {
 }
 
 crlf_lines() { printf '%s\r\n' "$@"; }
-file_is() { check "$1" "$(hex_printf "$2")" "$(hex_of "$3")"; }
 
 make_folder
 build C ''

@@ -4,6 +4,7 @@
 # the end of the input: a description ends with "Input past end of file"
 # at once instead of waiting for ever, and the old list stays.
 . "$E2E_LIB"
+needs tmux
 
 printf -v OLD_LIST 'OLD  hand-typed\r\n'
 mkdir -p "$WORK/voc" "$WORK/bin" "$WORK/run"

@@ -10,13 +10,6 @@
 
 printf -v OLD_LIST 'OLD  hand-typed one\r\nOLDER  hand-typed two\r\n'
 
-# fresh_folder DIR COUNT: COUNT empty VOC files and the old list.
-fresh_folder() {
-    rm -rf "$1" && mkdir -p "$1"
-    (cd "$1" && awk -v n="$2" 'BEGIN { for (i = 1; i <= n; i++) printf "F%05d.VOC\n", i }' | xargs touch)
-    printf '%s' "$OLD_LIST" > "$1/KLORDECK.DAT"
-}
-
 # start_build DIR LETTERS: klordeck in DIR, reading the FIFO the test
 # writes to on descriptor 3; its output in $WORK/out, its pid in $PID.
 start_build() {
@@ -39,9 +32,6 @@ end_build() {
     wait "$PID" 2>/dev/null
     STATUS=$?
 }
-
-# check_old_list_kept NAME DIR: the folder's KLORDECK.DAT is the old list.
-check_old_list_kept() { file_holds "$1: the old list byte for byte" "$2/KLORDECK.DAT" "$OLD_LIST"; }
 
 # --- every terminating signal, at a question and in a description ---------
 SIGNALS="TERM HUP QUIT USR1 USR2 ALRM VTALRM PROF XCPU SYS TRAP PWR RTMIN"
@@ -123,31 +113,29 @@ else
 fi
 
 # --- what callers rely on ---------------------------------------------------
-build_quietly() { (cd "$WORK/voc" && env -u COMSPEC "$KLORDECK" "$@" < /dev/null > "$WORK/out" 2>&1); STATUS=$?; }
-
 fresh_folder "$WORK/voc" 3
 chmod 640 "$WORK/voc/KLORDECK.DAT"
-build_quietly C
+build_quietly "$WORK/voc" C
 check "permission bits: exit status" 0 "$STATUS"
 check "permission bits of the old list kept" 640 "$(stat -c %a "$WORK/voc/KLORDECK.DAT")"
 
 fresh_folder "$WORK/voc" 3
 mkdir -p "$WORK/lists" && mv "$WORK/voc/KLORDECK.DAT" "$WORK/lists/mine.dat"
 ln -s "$WORK/lists/mine.dat" "$WORK/voc/KLORDECK.DAT"
-build_quietly C
+build_quietly "$WORK/voc" C
 check "a linked list: still a link to the same file" "$WORK/lists/mine.dat" "$(readlink "$WORK/voc/KLORDECK.DAT")"
 check "a linked list: its target gets the new list" 3 "$(wc -l < "$WORK/lists/mine.dat")"
 check "a linked list: nothing else beside the target" "mine.dat" "$(ls "$WORK/lists")"
 
 fresh_folder "$WORK/voc" 3
 ln -f "$WORK/voc/KLORDECK.DAT" "$WORK/lists/hard.dat"
-build_quietly C
+build_quietly "$WORK/voc" C
 check "a hard-linked list: the new list under this name" 3 "$(wc -l < "$WORK/voc/KLORDECK.DAT")"
 file_holds "a hard-linked list: its other name keeps the old list" "$WORK/lists/hard.dat" "$OLD_LIST"
 
 fresh_folder "$WORK/voc" 3
 chmod 444 "$WORK/voc/KLORDECK.DAT"
-build_quietly C
+build_quietly "$WORK/voc" C
 check "read-only list: Path/File access error" 75 "$STATUS"
 check_old_list_kept "read-only list" "$WORK/voc"
 check "read-only list: no backup, no scratch file" "KLORDECK.DAT TEMP.DAT " "$(others_in "$WORK/voc")"
@@ -168,7 +156,7 @@ check "full disk: no scratch file" "KLORDECK.DAT TEMP.DAT " "$(others_in "$WORK/
 fresh_folder "$WORK/voc" 3
 printf 'precious\n' > "$WORK/precious.txt"
 ln -s "$WORK/precious.txt" "$WORK/voc/TEMP.DAT"
-build_quietly C
+build_quietly "$WORK/voc" C
 check "TEMP.DAT a link: exit status" 0 "$STATUS"
 check "TEMP.DAT a link: the file it led to is untouched" precious "$(cat "$WORK/precious.txt")"
 check "TEMP.DAT a link: the list is built from the listing" 3 "$(wc -l < "$WORK/voc/KLORDECK.DAT")"

@@ -73,7 +73,6 @@ documents=("$top/README.md" "$top"/man/*.1)
 for page in "$top"/man/*.1; do
     check "mandoc finds nothing to say of ${page#"$top"/}" "" "$(mandoc -Tlint -W style "$page" 2>&1)"
 done
-sessions=0
 for document in "${documents[@]}"; do
     case "$document" in *.md) kind=markdown ;; *) kind=man ;; esac
     name=${document#"$top"/}
@@ -96,10 +95,11 @@ for document in "${documents[@]}"; do
             'L') printf '\n' >> "$folder/sessions/$n" ;;
         esac
     done < <(awk -v kind="$kind" -f "$examples_awk" "$document")
+    # Every document here has sessions: none found means the extraction broke.
+    [ "$n" -ge 1 ] || fail "no session found in $name"
     for ((i = 1; i <= n; i++)); do
         session="$folder/sessions/$i"
         where=$(cat "$session.where")
-        sessions=$((sessions + 1))
         run_session "$session" "$folder/run" "$folder/home"
         if pattern=$(pending_pattern "$session"); then
             if same_as_shown "$session"; then
@@ -116,7 +116,5 @@ for document in "${documents[@]}"; do
         fi
     done
 done
-# Every document here has sessions: none found means the extraction broke.
-[ "$sessions" -ge "${#documents[@]}" ] || fail "only $sessions sessions found in ${#documents[@]} documents"
 
 finish

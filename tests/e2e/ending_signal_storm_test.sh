@@ -7,6 +7,7 @@
 # first rounds start it at once: on a fast machine the whole build is done
 # before a storm sent after the key could begin.
 . "$E2E_LIB"
+needs tmux pgrep
 
 mkdir -p "$WORK/voc"
 (cd "$WORK/voc" && awk 'BEGIN { for (i = 1; i <= 300; i++) printf "F%05d.VOC\n", i }' | xargs touch)

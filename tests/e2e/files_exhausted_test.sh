@@ -49,14 +49,9 @@ fi
 
 # --- no free inode: a small file system of its own (root) ---------------------
 if [ "$(id -u)" -ne 0 ]; then
-    finish || exit 1
-    echo "skipped: a file system out of inodes needs a mount of its own (root)"
-    exit 77
+    skip_rest "a file system out of inodes needs a mount of its own (root)"
 fi
-mkdir "$WORK/disk"
-mount -t tmpfs -o size=1m,nr_inodes=16 tmpfs "$WORK/disk" || { fail "mounting a tmpfs"; finish; exit 1; }
-unmount_disk() { umount "$WORK/disk" 2>/dev/null; cleanup; }
-trap unmount_disk EXIT
+mount_disk size=1m,nr_inodes=16
 touch "$WORK/disk/A.VOC" "$WORK/disk/B.VOC"
 # Each round takes one inode more, until not even the listing can be made:
 # every build ends with 0, 67 or (no room for TEMP.DAT, which the listing

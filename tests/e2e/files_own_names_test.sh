@@ -5,6 +5,7 @@
 # an ordinary user), a build removes only the left-overs of its own names,
 # beside the file it replaces, that no live writer holds.
 . "$E2E_LIB"
+needs flock unshare setpriv
 
 # setup: a folder of VOC files with a list, and one the list may lead to.
 setup() {
@@ -34,19 +35,13 @@ check "nothing else is left behind the link" "list.dat list.dat.unfinished-x rep
 
 # --- named new files: without /proc, as an ordinary user ---------------------
 if [ "$(id -u)" -ne 0 ] || ! unshare -m true 2>/dev/null; then
-    finish || exit 1
-    echo "skipped: taking /proc away for a build needs root (a mount namespace)"
-    exit 77
+    skip_rest "taking /proc away for a build needs root (a mount namespace)"
 fi
 if sanitized; then
-    finish || exit 1
-    echo "skipped: the sanitizers' runtime cannot run without /proc"
-    exit 77
+    skip_rest "the sanitizers' runtime cannot run without /proc"
 fi
 if ! setpriv --reuid=65534 --regid=65534 --clear-groups "$KLORDECK" --version > /dev/null 2>&1; then
-    finish || exit 1
-    echo "skipped: the ordinary user cannot run $KLORDECK (a folder on its path is closed to others)"
-    exit 77
+    skip_rest "the ordinary user cannot run $KLORDECK (a folder on its path is closed to others)"
 fi
 
 chmod 755 "$WORK"

@@ -5,6 +5,7 @@
 # folder where the list may not be replaced, the build fails and leaves the
 # list and the older backup byte for byte.
 . "$E2E_LIB"
+needs setfacl getfacl setfattr setpriv
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: other users and groups need root (setpriv)"

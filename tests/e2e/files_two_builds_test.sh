@@ -5,6 +5,7 @@
 # find it deleted by the other when it comes to delete it: that is reported
 # (53), and its list stands all the same.
 . "$E2E_LIB"
+needs strace pgrep
 
 if ! strace -o /dev/null true 2> /dev/null; then
     echo "skipped: strace cannot trace here (ptrace is not allowed)"

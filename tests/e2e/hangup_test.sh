@@ -20,6 +20,14 @@ end_session() {
 }
 trap 'end_session; cleanup' EXIT
 
+# close_terminal NAME: closes the pane's terminal (tmux goes) and checks
+# that the program in its session ends by itself; one that does not is killed.
+close_terminal() {
+    tmux_cmd kill-server
+    if wait_for_file "$WORK/status" 10; then pass "$1: the program ends"; rm -f "$WORK/session"
+    else fail "$1: the program is still running"; end_session; fi
+}
+
 # hang_up_at FOLDER LETTERS PROMPT EXPECTED_STATUS: runs klordeck in a
 # session of its own at the pane, waits for the prompt, closes the terminal.
 hang_up_at() {
@@ -29,9 +37,7 @@ hang_up_at() {
     tmux_start
     tmux_type_line "cd '$folder' && setsid -w sh -c \"echo \\\$\\\$ > '$WORK/session'; env -u COMSPEC '$KLORDECK' $letters; echo \\\$? > '$WORK/status'\""
     wait_for_screen "$prompt" 10 > /dev/null || fail "$name: no prompt: $(tmux_screen)"
-    tmux_cmd kill-server
-    if wait_for_file "$WORK/status" 10; then pass "$name: the program ends"; rm -f "$WORK/session"
-    else fail "$name: the program is still running"; end_session; fi
+    close_terminal "$name"
     check "$name: exit status as on SIGHUP" "$expected" "$(cat "$WORK/status" 2>/dev/null)"
     file_holds "$name: the old list byte for byte" "$WORK/voc/KLORDECK.DAT" "$OLD_LIST"
 }
@@ -52,9 +58,7 @@ for player in "exec sleep 300" "trap '' HUP; exec sleep 300"; do
     tmux_start
     tmux_type_line "cd '$WORK/run' && setsid -w sh -c \"echo \\\$\\\$ > '$WORK/session'; env -u COMSPEC PATH='$WORK/bin:$PATH' '$KLORDECK'; echo \\\$? > '$WORK/status'\""
     wait_for_file "$WORK/player" 10 || fail "$name: the player did not start"
-    tmux_cmd kill-server
-    if wait_for_file "$WORK/status" 10; then pass "$name: the program ends"; rm -f "$WORK/session"
-    else fail "$name: the program is still running"; end_session; fi
+    close_terminal "$name"
     check "$name: exit status as on SIGHUP" 129 "$(cat "$WORK/status" 2>/dev/null)"
     check "$name: the player has ended" yes "$(process_gone "$(cat "$WORK/player")" && echo yes)"
 done

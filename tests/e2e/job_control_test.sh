@@ -6,6 +6,7 @@
 # description can be finished. Without a shell to take the terminal (the
 # program alone in a pane) a stop and a continue leave the line as it was.
 . "$E2E_LIB"
+needs tmux dash pgrep
 
 mkdir -p "$WORK/voc"
 : > "$WORK/voc/A.VOC"; : > "$WORK/voc/B.VOC"

@@ -55,6 +55,14 @@ finish() {
     [ "$FAILED" -eq 0 ]
 }
 
+# skip_rest REASON: ends the script where what is left cannot run here: a
+# failure so far fails it, else it is skipped (77) with a line that says why.
+skip_rest() {
+    finish || exit 1
+    echo "skipped: $1"
+    exit 77
+}
+
 # exists FILE: "yes" or "no", for a check.
 exists() { if [ -e "$1" ]; then echo yes; else echo no; fi; }
 
@@ -68,6 +76,10 @@ hex_printf() { printf "$@" | od -An -v -tx1 | tr -d ' \n'; }
 # (a text with its line breaks kept, as `printf -v` makes it).
 file_holds() { check "$1" "$(hex_printf '%s' "$3")" "$(hex_of "$2")"; }
 
+# file_is NAME FORMAT FILE: checks that FILE holds byte for byte what printf
+# makes of FORMAT (its \r\n written as such).
+file_is() { check "$1" "$(hex_printf "$2")" "$(hex_of "$3")"; }
+
 # others_in DIR: what besides the VOC files is in the folder, on one line.
 others_in() { (cd "$1" && ls | grep -v '\.VOC$' | tr '\n' ' '); }
 
@@ -79,6 +91,41 @@ sanitized() { ldd "$KLORDECK" 2>/dev/null | grep -q 'libasan\|libubsan'; }
 # stub_script PATH BODY: a shell script that runs BODY (a test's player or
 # interpreter), made executable.
 stub_script() { printf '#!/bin/sh\n%s\n' "$2" > "$1" && chmod +x "$1"; }
+
+# --- a folder of sounds with an old list ---------------------------------
+# For the tests of what a build leaves: the script sets $OLD_LIST, the list
+# a user had before the build.
+
+# fresh_folder DIR COUNT: DIR emptied (or made), with COUNT empty VOC files
+# (F00001.VOC on) and $OLD_LIST as its KLORDECK.DAT. The folder itself stays,
+# as it may be a mount point or have an owner of its own.
+fresh_folder() {
+    mkdir -p "$1" && find "$1" -mindepth 1 -delete
+    (cd "$1" && awk -v n="$2" 'BEGIN { for (i = 1; i <= n; i++) printf "F%05d.VOC\n", i }' | xargs -r touch)
+    printf '%s' "$OLD_LIST" > "$1/KLORDECK.DAT"
+}
+
+# check_old_list_kept NAME DIR: the folder's KLORDECK.DAT is the old list.
+check_old_list_kept() { file_holds "$1: the old list byte for byte" "$2/KLORDECK.DAT" "$OLD_LIST"; }
+
+# build_quietly DIR LETTERS...: klordeck in DIR, without COMSPEC and with
+# input from /dev/null; its output in $WORK/out, its exit status in $STATUS.
+build_quietly() {
+    local dir=$1
+    shift
+    (cd "$dir" && env -u COMSPEC "$KLORDECK" "$@" < /dev/null > "$WORK/out" 2>&1)
+    STATUS=$?
+}
+
+# mount_disk OPTIONS: a small file system of the test's own at $WORK/disk, a
+# tmpfs mounted with OPTIONS (size=64k, nr_inodes=16; root only), which is
+# unmounted when the script ends. A mount that fails ends the script failed.
+mount_disk() {
+    mkdir "$WORK/disk"
+    mount -t tmpfs -o "$1" tmpfs "$WORK/disk" || { fail "mounting a tmpfs"; finish; exit 1; }
+    trap unmount_disk EXIT
+}
+unmount_disk() { umount "$WORK/disk" 2>/dev/null; cleanup; }
 
 # --- waiting for a condition ---------------------------------------------
 # Every wait is for something the test can see, with a deadline, never a
@@ -234,6 +281,37 @@ pane_process_pid() {
     local shell
     shell=$(pane '#{pane_pid}')
     pgrep -n -P "$shell" -f "$1"
+}
+
+# --- resizing the pane ----------------------------------------------------
+
+# cursor: where the pane's cursor stands, "x,y" (from 0).
+cursor() { pane '#{cursor_x},#{cursor_y}'; }
+
+# terminal_size: the size of the pane's terminal, as stty gives it: "ROWS COLUMNS".
+terminal_size() { stty -F "$(pane '#{pane_tty}')" size 2>/dev/null; }
+
+# wait_for_terminal_size WIDTH HEIGHT: tmux resizes the pane's terminal a
+# little after the command; waits until the terminal has the size (and so
+# the program its signal).
+wait_for_terminal_size() {
+    wait_until 10 output_is "$2 $1" terminal_size || fail "the terminal did not take the size $1x$2"
+}
+
+# The program asks where the cursor stands (ESC [6n) before it draws after
+# a resize: cursor_queries counts the asks in what the pane was sent
+# (tmux_record_output).
+cursor_queries() { grep -ao "$(printf '\033')\[6n" "$WORK/raw" | wc -l; }
+more_cursor_queries_than() { [ "$(cursor_queries)" -gt "$1" ]; }
+
+# resize_and_wait WIDTH HEIGHT NAME: resizes the pane and waits until its
+# terminal has the size and the program has asked where its cursor now is.
+resize_and_wait() {
+    local before
+    before=$(cursor_queries)
+    tmux_cmd resize-window -t e2e -x "$1" -y "$2"
+    wait_for_terminal_size "$1" "$2"
+    wait_until 10 more_cursor_queries_than "$before" || fail "$3: the program did not follow the resize"
 }
 
 # signal_pane_program SIGNAL PATTERN: sends a signal to that process.

@@ -7,27 +7,11 @@
 # removed or made read-only while descriptions are typed is reported while
 # the new list stands.
 . "$E2E_LIB"
+needs setpriv
 
 printf -v OLD_LIST 'OLD  hand-typed one\r\nOLDER  hand-typed two\r\n'
 printf -v STALE_LISTING 'STALE1   VOC        1 01-01-80  12:00a\r\nSTALE2   VOC        1 01-01-80  12:00a\r\n'
-
-# fresh_folder DIR COUNT: COUNT empty VOC files and the old list.
-fresh_folder() {
-    mkdir -p "$1" && rm -rf "${1:?}"/*
-    (cd "$1" && awk -v n="$2" 'BEGIN { for (i = 1; i <= n; i++) printf "F%05d.VOC\n", i }' | xargs -r touch)
-    printf '%s' "$OLD_LIST" > "$1/KLORDECK.DAT"
-}
-
-# build DIR LETTERS...: klordeck in DIR with input from /dev/null; its
-# output in $WORK/out, its exit status in $STATUS.
-build() {
-    local dir=$1
-    shift
-    (cd "$dir" && env -u COMSPEC "$KLORDECK" "$@" < /dev/null > "$WORK/out" 2>&1)
-    STATUS=$?
-}
 output() { tr -d '\r' < "$WORK/out"; }
-check_old_list_kept() { file_holds "$1: the old list byte for byte" "$2/KLORDECK.DAT" "$OLD_LIST"; }
 
 # --- out of memory: the listing of 20,000 files does not fit ---------------
 fresh_folder "$WORK/many" 20000
@@ -38,7 +22,7 @@ if (ulimit -v 65536 && "$KLORDECK" --version) > /dev/null 2>&1; then
         # libraries: nothing of it runs, and there is nothing to check.
         (ulimit -v "$limit" && "$KLORDECK" --version) > /dev/null 2>&1 || continue
         printf '%s' "$STALE_LISTING" > "$WORK/many/TEMP.DAT"
-        (ulimit -v "$limit" && build "$WORK/many" C && echo "$STATUS" > "$WORK/status")
+        (ulimit -v "$limit" && build_quietly "$WORK/many" C && echo "$STATUS" > "$WORK/status")
         status=$(cat "$WORK/status" 2>/dev/null || echo none)
         rm -f "$WORK/status"
         if [ "$status" = 0 ]; then
@@ -130,14 +114,9 @@ done
 
 # --- a full disk: a small file system of its own (root) ------------------------
 if [ "$(id -u)" -ne 0 ]; then
-    finish || exit 1
-    echo "skipped: the full disk needs a file system of its own (mounting needs root)"
-    exit 77
+    skip_rest "the full disk needs a file system of its own (mounting needs root)"
 fi
-mkdir "$WORK/disk"
-mount -t tmpfs -o size=64k tmpfs "$WORK/disk" || { fail "mounting a tmpfs"; finish; exit 1; }
-unmount_disk() { umount "$WORK/disk" 2>/dev/null; cleanup; }
-trap unmount_disk EXIT
+mount_disk size=64k
 
 # fill_disk_but BYTES: the disk full but for about BYTES.
 fill_disk_but() {
@@ -151,7 +130,7 @@ fill_disk_but() {
 fresh_folder "$WORK/disk" 300
 for i in $(seq 200); do printf '%s' "$STALE_LISTING"; done | head -c 16000 > "$WORK/disk/TEMP.DAT"
 fill_disk_but 8192
-build "$WORK/disk" C
+build_quietly "$WORK/disk" C
 check "full disk, older TEMP.DAT: File not found" 53 "$STATUS"
 check_contains "full disk: one console line says why" "Insufficient disk space" "$(output)"
 check_old_list_kept "full disk, older TEMP.DAT" "$WORK/disk"
@@ -159,7 +138,7 @@ check "full disk: no listing is left, the older one neither" no "$(exists "$WORK
 
 rm -f "$WORK/disk/FILL" "$WORK/disk/KLORDECK.DAT"
 fill_disk_but 0
-build "$WORK/disk" C
+build_quietly "$WORK/disk" C
 check "a disk already full, no old list: File not found" 53 "$STATUS"
 check "a disk already full: no list is made" "FILL " "$(others_in "$WORK/disk")"
 

@@ -15,25 +15,13 @@ tmux_record_output
 tmux_type_line "cd '$WORK/voc'"
 
 WIDTHS="10 11 15 19 20 25 26 27 39 40 41 60 79"
-queries() { grep -ao "$(printf '\033')\[6n" "$WORK/raw" | wc -l; }
-more_queries_than() { [ "$(queries)" -gt "$1" ]; }
-terminal_size() { stty -F "$(pane '#{pane_tty}')" size 2>/dev/null; }
-# Resizes and waits until the program has asked where its cursor now is.
-resize_to() {
-    local before
-    before=$(queries)
-    tmux_cmd resize-window -t e2e -x "$1" -y 25
-    wait_until 10 output_is "25 $1" terminal_size || fail "the terminal did not take the width $1"
-    wait_until 10 more_queries_than "$before" || fail "the program did not follow the width $1"
-}
-cursor() { pane '#{cursor_x},#{cursor_y}'; }
 count_of() { tmux_screen | tr -cd "$1" | wc -c; }
 
 for length in 77 160 255; do
     name="$length characters"
     text="S$(printf "%0$((length - 2))d" 0 | tr 0 q)E"
     tmux_cmd resize-window -t e2e -x 80 -y 25
-    wait_until 10 output_is "25 80" terminal_size || fail "$name: not back at 80 columns"
+    wait_for_terminal_size 80 25
     rm -f "$WORK/voc/KLORDECK.DAT"
     tmux_run_checked "clear; env -u COMSPEC '$KLORDECK' CD"
     wait_for_screen '^Description for .Voc file: A' 10 > /dev/null || fail "$name: no prompt"
@@ -44,8 +32,8 @@ for length in 77 160 255; do
     # of the next.
     end="$((length % 80)),$((p + length / 80))"
     for width in $WIDTHS; do
-        resize_to "$width"
-        resize_to 80
+        resize_and_wait "$width" 25 "$name, at $width"
+        resize_and_wait 80 25 "$name, back from $width"
         check "$name, back from $width: the prompt" "$p" "$(marker_row 'Description for .Voc file: A')"
         check "$name, back from $width: the text starts below it" "Sqqqq" "$(row $((p + 1)) | cut -c1-5)"
         check "$name, back from $width: one copy" "$((length - 2)) 1 1" "$(count_of q) $(count_of S) $(count_of E)"

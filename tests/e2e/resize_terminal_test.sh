@@ -14,22 +14,6 @@ tmux_type_line "cd '$WORK/voc'"
 
 TEXT="S$(printf '%060d' 0 | tr 0 q)E"  # 62 characters
 rows_with_q() { tmux_screen | grep -c q; }
-cursor() { pane '#{cursor_x},#{cursor_y}'; }
-# The program asks where the cursor stands before it draws after a resize.
-queries() { grep -ao "$(printf '\033')\[6n" "$WORK/raw" | wc -l; }
-more_queries_than() { [ "$(queries)" -gt "$1" ]; }
-resize_and_wait() {
-    local before
-    before=$(queries)
-    tmux_cmd resize-window -t e2e -x "$1" -y "$2"
-    wait_until 10 more_queries_than "$before" || fail "$3: the program did not follow the resize"
-}
-terminal_size() { stty -F "$(pane '#{pane_tty}')" size 2>/dev/null; }
-# tmux resizes the pane's terminal a little after the command: wait until the
-# terminal has the size (and so the program its signal).
-wait_for_terminal_size() {
-    wait_until 10 output_is "$2 $1" terminal_size || fail "the terminal did not take the size $1x$2"
-}
 
 for lines in 5 30; do
     name="after $lines lines"

@@ -18,7 +18,6 @@ build() {
     STATUS=$?
 }
 
-file_is() { check "$1" "$(hex_printf "$2")" "$(hex_of "$3")"; }
 asked() { tr -d '\r' < "$WORK/out" | grep '^Description' | tr '\n' '|'; }
 
 # --- one old list holding every kind of line --------------------------------
