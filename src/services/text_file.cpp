@@ -474,12 +474,14 @@ namespace {
 
 // Writes out and closes one file. An output file written out and closed
 // whole takes the place of the file it replaces here, when `keep`;
-// otherwise its new version is left for the ending to drop.
+// otherwise its new version is left for the ending to drop, and what waits
+// in its buffer is not written at all: a write that failed there (a full
+// disk) would only put its own error in place of the ending's.
 void close_entry(int file_number, bool keep) {
     OpenFile* file = valid_number(file_number) ? find_open(file_number) : nullptr;
     if (!file) return;
     const bool output = file->mode == FileMode::output;
-    if (output) flush(*file, true);
+    if (output && keep) flush(*file, true);
     const platform::FileHandle handle = file->handle;
     open_files.erase(file_number);
     const platform::DosOutcome closed = platform::close_handle(handle);

@@ -151,6 +151,25 @@ check "full disk: Disk full" 61 "$STATUS"
 check_old_list_kept "full disk" "$WORK/voc"
 check "full disk: no scratch file" "KLORDECK.DAT TEMP.DAT " "$(others_in "$WORK/voc")"
 
+# A signal at a question while the list's last part waits in its buffer,
+# with no room left for it (the same limit; the output goes through a pipe,
+# which it does not bind): the part of a list that the ending drops is not
+# written, so the signal's status stands, not a "Disk full" of its own.
+fresh_folder "$WORK/voc" 40
+rm -f "$WORK/in" "$WORK/out"
+mkfifo "$WORK/in"
+exec 4> >(cat > "$WORK/out")
+(cd "$WORK/voc" && ulimit -f 2 && exec env -u COMSPEC "$KLORDECK" CD < "$WORK/in" >&4 2>&1) &
+PID=$!
+exec 3> "$WORK/in" 4>&-
+for i in $(seq 30); do printf '%s\r' "$(printf '%060d' "$i")" >&3; done
+wait_for_prompts 'Description for' 31 || fail "full disk, then a signal: no 31st prompt"
+kill -TERM "$PID"
+end_build
+check "full disk, then a signal: exit status" 143 "$STATUS"
+check "full disk, then a signal: no report" "" "$(grep -a 'Disk full' "$WORK/out")"
+check_old_list_kept "full disk, then a signal" "$WORK/voc"
+
 # A TEMP.DAT that is a link: the listing replaces the link, and the file it
 # leads to is left as it was.
 fresh_folder "$WORK/voc" 3
