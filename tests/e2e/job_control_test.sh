@@ -4,7 +4,9 @@
 # raw mode back (Enter is CR again), the line being typed stands again below
 # the shell's job messages with the cursor where it was in the text, and the
 # description can be finished. Without a shell to take the terminal (the
-# program alone in a pane) a stop and a continue leave the line as it was.
+# program alone in a pane) a stop and a continue leave the line as it was;
+# in a session of its own, with the terminal not its controlling one, a
+# stop leaves the raw mode too.
 . "$E2E_LIB"
 needs tmux dash pgrep
 
@@ -96,6 +98,21 @@ tmux_keys -l def
 wait_for_screen '^abcdef' 5 > /dev/null || fail "alone: the entry did not go on: $(tmux_screen)"
 check "alone: the line stays where it was, once" "Description for .Voc file: A|abcdef" \
     "$(tmux_screen | grep -v '^ *$' | tr '\n' '|' | sed 's/|$//')"
+kill "$pid"
+
+# In a session of its own (setsid), the terminal only its input and output,
+# not its controlling terminal: a SIGTSTP stops nothing, and the program
+# keeps its raw mode through it, so Enter still ends the description.
+new_pane "cd '$WORK/voc' && setsid env -u COMSPEC '$KLORDECK' CD; sleep 60"
+wait_for_screen "Description for .Voc file: A" 10 > /dev/null || fail "own session: no description prompt"
+tmux_keys -l abc
+wait_for_screen '^abc' 5 > /dev/null
+pid=$(pane_process_pid "$KLORDECK CD") || fail "own session: the program's process was not found"
+kill -TSTP "$pid"
+tmux_keys -l def && tmux_keys Enter
+if wait_for_screen "Description for .Voc file: B" 5 > /dev/null; then pass "own session: Enter ends the description"
+else fail "own session: Enter ends the description: $(tmux_screen)"; fi
+check_contains "own session: the terminal in raw mode again" "-icanon" "$(stty -a -F "$(pane '#{pane_tty}')")"
 kill "$pid"
 
 finish

@@ -45,8 +45,6 @@ private:
     bool changed_ = false;
 };
 
-bool in_foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
-
 }  // namespace
 
 DisplaySize terminal_size() {
@@ -59,7 +57,7 @@ DisplaySize terminal_size() {
 std::optional<CursorPlace> query_cursor_place(int timeout_ms, std::string_view query) {
     const int fd = tty_fd();
     // A program in the background would be stopped for touching the terminal.
-    if (fd < 0 || !in_foreground(fd)) return std::nullopt;
+    if (fd < 0 || !tty_in_foreground()) return std::nullopt;
     QueryMode mode(fd);
     if (!mode.ok()) return std::nullopt;
     // What was typed before the query is keys, whatever it looks like.

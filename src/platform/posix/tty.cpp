@@ -77,7 +77,7 @@ bool tty_in_foreground() {
 }
 
 void tty_take_back_after_stop() {
-    if (terminal < 0 || !raw_active || tcgetpgrp(terminal) != getpgrp()) return;
+    if (terminal < 0 || !raw_active || !tty_in_foreground()) return;
     tcsetattr(terminal, TCSADRAIN, &raw_mode);
 }
 
@@ -127,12 +127,16 @@ WaitResult wait_readable(int fd, int timeout_ms) {
     return WaitResult::ready;
 }
 
+namespace {
+
 // A terminal read without line editing gives the end of the input only
 // once the terminal has gone; with line editing it is a typed Ctrl-D.
 bool reads_without_line_editing() {
     struct termios mode {};
     return tcgetattr(terminal, &mode) != 0 || (mode.c_lflag & ICANON) == 0;
 }
+
+}  // namespace
 
 std::string tty_read_raw(int timeout_ms) {
     std::string bytes;
