@@ -9,6 +9,7 @@
 #endif
 
 #include "core/text.h"
+#include "services/plain_stretch.h"
 
 namespace klordeck {
 
@@ -40,6 +41,56 @@ Chunk chunk_at(const unsigned char* block, std::size_t at) {
 unsigned lanes_from(std::size_t first) { return first >= 16 ? 0u : 0xFFFFu << first & 0xFFFFu; }
 unsigned lanes_below(std::size_t end) { return end >= 16 ? 0xFFFFu : (1u << end) - 1; }
 
+// The same 32 bytes at a time, on processors that have AVX2.
+struct Chunk32 {
+    __m256i crs;
+    __m256i bends;
+};
+
+[[gnu::target("avx2")]] Chunk32 chunk32_at(const unsigned char* block, std::size_t at) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at + 1));
+    const __m256i crs = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(char(kCR)));
+    const __m256i unpaired = _mm256_xor_si256(crs, _mm256_cmpeq_epi8(next, _mm256_set1_epi8(char(kLF))));
+    const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256()),
+                                         _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(char(kEndOfFileByte))));
+    return {crs, _mm256_or_si256(unpaired, ends)};
+}
+
+std::uint32_t lanes32_from(std::size_t first) { return first >= 32 ? 0u : ~std::uint32_t(0) << first; }
+std::uint32_t lanes32_below(std::size_t end) { return end >= 32 ? ~std::uint32_t(0) : (std::uint32_t(1) << end) - 1; }
+
+// The last CR before `end`, at `from` or after it; there is one.
+std::size_t last_cr_before(const unsigned char* block, std::size_t from, std::size_t end) {
+    for (;;) {
+        const std::size_t base = end >= 16 ? end - 16 : 0;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + base));
+        const unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(char(kCR))))) &
+                             lanes_from(from > base ? from - base : 0) & lanes_below(end - base);
+        if (crs != 0) return base + 31 - std::size_t(__builtin_clz(crs));
+        end = base;
+    }
+}
+#else
+// At a plain line end, a CR and a LF stand together: every CR of a stretch
+// of plain lines has a LF after it, and every LF a CR before it (a LF that
+// starts the stretch is looked at by the caller). Neither NUL nor 1Ah
+// stands in it. Holds for the byte at `at` and the one after it.
+bool plain_at(const unsigned char* block, std::size_t at) {
+    const unsigned char byte = block[at];
+    return (byte == kCR) == (block[at + 1] == kLF) && byte != kNUL && byte != kEndOfFileByte;
+}
+
+std::size_t last_cr_before(const unsigned char* block, std::size_t, std::size_t end) {
+    do --end;
+    while (block[end] != kCR);
+    return end;
+}
+#endif
+
+}  // namespace
+
+#if defined(__SSE2__)
 // The stretch of plain bytes from `from`: its end, the first byte that
 // breaks the shape or the block's last byte, whose pair lies past the
 // block; the CRs in it; and the last of them when the stretch's last chunk
@@ -78,25 +129,6 @@ std::size_t plain_stretch_16(const unsigned char* block, std::size_t from, std::
     if (last_crs != 0) last_cr = base + 31 - std::size_t(__builtin_clz(last_crs));
     return end;
 }
-
-// The same 32 bytes at a time, on processors that have AVX2.
-struct Chunk32 {
-    __m256i crs;
-    __m256i bends;
-};
-
-[[gnu::target("avx2")]] Chunk32 chunk32_at(const unsigned char* block, std::size_t at) {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at));
-    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + at + 1));
-    const __m256i crs = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(char(kCR)));
-    const __m256i unpaired = _mm256_xor_si256(crs, _mm256_cmpeq_epi8(next, _mm256_set1_epi8(char(kLF))));
-    const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_setzero_si256()),
-                                         _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(char(kEndOfFileByte))));
-    return {crs, _mm256_or_si256(unpaired, ends)};
-}
-
-std::uint32_t lanes32_from(std::size_t first) { return first >= 32 ? 0u : ~std::uint32_t(0) << first; }
-std::uint32_t lanes32_below(std::size_t end) { return end >= 32 ? ~std::uint32_t(0) : (std::uint32_t(1) << end) - 1; }
 
 [[gnu::target("avx2,popcnt")]] std::size_t plain_stretch_32(const unsigned char* block, std::size_t from,
                                                             std::size_t count, std::uint64_t& crs,
@@ -138,42 +170,14 @@ std::size_t plain_stretch(const unsigned char* block, std::size_t from, std::siz
                 : plain_stretch_16(block, from, count, crs, last_cr);
 }
 
-// The last CR before `end`, at `from` or after it; there is one.
-std::size_t last_cr_before(const unsigned char* block, std::size_t from, std::size_t end) {
-    for (;;) {
-        const std::size_t base = end >= 16 ? end - 16 : 0;
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + base));
-        const unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(char(kCR))))) &
-                             lanes_from(from > base ? from - base : 0) & lanes_below(end - base);
-        if (crs != 0) return base + 31 - std::size_t(__builtin_clz(crs));
-        end = base;
-    }
-}
 #else
-// At a plain line end, a CR and a LF stand together: every CR of a stretch
-// of plain lines has a LF after it, and every LF a CR before it (a LF that
-// starts the stretch is looked at by the caller). Neither NUL nor 1Ah
-// stands in it. Holds for the byte at `at` and the one after it.
-bool plain_at(const unsigned char* block, std::size_t at) {
-    const unsigned char byte = block[at];
-    return (byte == kCR) == (block[at + 1] == kLF) && byte != kNUL && byte != kEndOfFileByte;
-}
-
 std::size_t plain_stretch(const unsigned char* block, std::size_t from, std::size_t count, std::uint64_t& crs,
                           std::size_t&) {
     std::size_t at = from;
     for (; at + 1 < count && plain_at(block, at); ++at) crs += block[at] == kCR;
     return at;
 }
-
-std::size_t last_cr_before(const unsigned char* block, std::size_t, std::size_t end) {
-    do --end;
-    while (block[end] != kCR);
-    return end;
-}
 #endif
-
-}  // namespace
 
 std::size_t next_stop_byte(const unsigned char* block, std::size_t from, std::size_t count) {
     std::size_t at = from;
@@ -192,7 +196,11 @@ std::size_t next_stop_byte(const unsigned char* block, std::size_t from, std::si
     return count;
 }
 
-PlainLines pass_plain_lines(const unsigned char* block, std::size_t from, std::size_t count, std::uint64_t wanted) {
+// The stretch and its helpers are taken in here whatever their linkage
+// (services/plain_stretch.h names the widths): a call a block would slow
+// the 16-byte width's pass by some 5%.
+[[gnu::flatten]] PlainLines pass_plain_lines(const unsigned char* block, std::size_t from, std::size_t count,
+                                             std::uint64_t wanted) {
     if (wanted == 0 || from >= count) return {0, from, false};
     // A LF that starts the line belongs to it: the CR after it would not end
     // it, so a line that starts so is read by the rules.

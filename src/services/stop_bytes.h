@@ -3,7 +3,8 @@
 // (dropped) and 1Ah (the end of the file). Every other byte, LF included, is
 // taken into a line as it is, so a line is read as runs between these
 // bytes; and most lines have the plain shape of text and CR LF, which a pass
-// over many lines finds 16 bytes at a time without handing out their bytes.
+// over many lines finds 16 or 32 bytes at a time, as the processor allows,
+// without handing out their bytes (services/plain_stretch.h).
 #pragma once
 
 #include <cstddef>

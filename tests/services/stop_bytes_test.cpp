@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "services/plain_stretch.h"
+
 namespace klordeck {
 namespace {
 
@@ -70,10 +72,15 @@ PlainLines plain_lines_bytewise(const unsigned char* block, std::size_t from, st
     return passed;
 }
 
+struct LineBlock {
+    std::array<unsigned char, kBlockBytes> bytes;
+    std::size_t count;
+};
+
 // Blocks of short lines with every kind of byte that bends the plain shape
-// somewhere, at every start and for a few wanted counts, meet the bytewise
-// reading; the chunks of 16 and 64 bytes meet them at every offset.
-TEST(StopBytes, PlainLinesAreTheOnesABytewiseReadingFinds) {
+// somewhere; a fifth of them have a short count.
+std::vector<LineBlock> blocks_of_short_lines() {
+    std::vector<LineBlock> blocks;
     std::mt19937 random(24);
     const unsigned char rare[] = {0x0D, 0x0A, 0x00, 0x1A};
     for (int round = 0; round < 300; ++round) {
@@ -88,14 +95,96 @@ TEST(StopBytes, PlainLinesAreTheOnesABytewiseReadingFinds) {
         }
         for (int bends = int(random() % 3); bends > 0; --bends) block[random() % block.size()] = rare[random() % 4];
         const std::size_t count = round % 5 == 0 ? random() % block.size() : block.size();
+        blocks.push_back({block, count});
+    }
+    return blocks;
+}
+
+// These blocks, at every start and for a few wanted counts, meet the
+// bytewise reading: the chunks of the processor's width meet them at every
+// offset.
+TEST(StopBytes, PlainLinesAreTheOnesABytewiseReadingFinds) {
+    const std::vector<LineBlock> blocks = blocks_of_short_lines();
+    for (std::size_t round = 0; round < blocks.size(); ++round) {
+        const unsigned char* block = blocks[round].bytes.data();
+        const std::size_t count = blocks[round].count;
         for (std::size_t from = 0; from <= count; ++from)
             for (const std::uint64_t wanted :
                  {std::uint64_t(0), std::uint64_t(1), std::uint64_t(2), std::uint64_t(7), UINT64_MAX}) {
-                const PlainLines expected = plain_lines_bytewise(block.data(), from, count, wanted);
-                const PlainLines got = pass_plain_lines(block.data(), from, count, wanted);
+                const PlainLines expected = plain_lines_bytewise(block, from, count, wanted);
+                const PlainLines got = pass_plain_lines(block, from, count, wanted);
                 ASSERT_EQ(got.lines, expected.lines) << "round " << round << " from " << from << " wanted " << wanted;
                 ASSERT_EQ(got.end, expected.end) << "round " << round << " from " << from << " wanted " << wanted;
             }
+    }
+}
+
+constexpr std::size_t kNoCR = ~std::size_t(0);
+
+struct Stretch {
+    std::size_t end;
+    std::uint64_t crs = 0;
+    std::size_t last_cr = kNoCR;
+};
+
+// The stretch of plain bytes from a line start, one byte at a time: every CR
+// with a LF after it, every LF with a CR before it, no NUL or 1Ah, and the
+// block's last byte left out.
+Stretch plain_stretch_bytewise(const unsigned char* block, std::size_t from, std::size_t count) {
+    Stretch stretch{from};
+    for (; stretch.end + 1 < count; ++stretch.end) {
+        const unsigned char byte = block[stretch.end];
+        if (byte == 0x00 || byte == 0x1A || (byte == 0x0D) != (block[stretch.end + 1] == 0x0A)) break;
+        if (byte != 0x0D) continue;
+        ++stretch.crs;
+        stretch.last_cr = stretch.end;
+    }
+    return stretch;
+}
+
+using StretchFinder = std::size_t (*)(const unsigned char*, std::size_t, std::size_t, std::uint64_t&, std::size_t&);
+
+struct Width {
+    const char* name;
+    StretchFinder stretch;
+};
+
+// Every width this build has that this processor can run, so that the
+// narrower one is tried on processors that would never choose it.
+std::vector<Width> widths_here() {
+    std::vector<Width> widths{{"the processor's choice", plain_stretch}};
+#if defined(__SSE2__)
+    widths.push_back({"16 bytes", plain_stretch_16});
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"))
+        widths.push_back({"32 bytes", plain_stretch_32});
+#endif
+    return widths;
+}
+
+// Over the same blocks, from every line start the stretch can be asked for
+// (one with a byte after it that is not a LF), every width finds the end and
+// the CRs of the bytewise stretch. It may leave the last CR unset, for
+// pass_plain_lines to look for, but one it gives is the last.
+TEST(StopBytes, EveryWidthFindsTheStretchABytewiseReadingFinds) {
+    const std::vector<LineBlock> blocks = blocks_of_short_lines();
+    for (const Width& width : widths_here()) {
+        SCOPED_TRACE(width.name);
+        for (std::size_t round = 0; round < blocks.size(); ++round) {
+            const unsigned char* block = blocks[round].bytes.data();
+            const std::size_t count = blocks[round].count;
+            for (std::size_t from = 0; from + 1 < count; ++from) {
+                if (block[from] == 0x0A) continue;
+                const Stretch expected = plain_stretch_bytewise(block, from, count);
+                std::uint64_t crs = 0;
+                std::size_t last_cr = kNoCR;
+                const std::size_t end = width.stretch(block, from, count, crs, last_cr);
+                ASSERT_EQ(end, expected.end) << "round " << round << " from " << from;
+                ASSERT_EQ(crs, expected.crs) << "round " << round << " from " << from;
+                if (last_cr != kNoCR) {
+                    ASSERT_EQ(last_cr, expected.last_cr) << "round " << round << " from " << from;
+                }
+            }
+        }
     }
 }
 
