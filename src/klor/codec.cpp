@@ -55,7 +55,7 @@ void SampleDecoder::copy_pcm16(std::span<const std::uint8_t> bytes, std::vector<
     const std::size_t samples = bytes.size() / 2;
     const std::size_t old = out.size();
     out.resize(old + samples);
-    std::memcpy(out.data() + old, bytes.data(), samples * 2);
+    if (samples > 0) std::memcpy(out.data() + old, bytes.data(), samples * 2);  // out may have no storage yet
     if (bytes.size() % 2 != 0) low_byte_ = bytes.back();
 }
 
